@@ -3,6 +3,16 @@
 #include <cstdio>
 
 namespace merilon::cli {
+namespace {
+
+// A file dialog gives full names, and files are remembered under them.
+std::filesystem::path fullName(const std::filesystem::path& p) {
+  std::error_code ec;
+  const auto full = std::filesystem::absolute(p, ec);
+  return ec ? p : full.lexically_normal();
+}
+
+}  // namespace
 
 DialogResult CliPlatform::showMessage(const MessageRequest& request) {
   std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
@@ -14,14 +24,14 @@ std::optional<std::filesystem::path> CliPlatform::chooseOpenFile(const FileDialo
   if (openAnswers.empty()) return std::nullopt;
   auto p = openAnswers.front();
   openAnswers.pop_front();
-  return p;
+  return fullName(p);
 }
 
 std::optional<std::filesystem::path> CliPlatform::chooseSaveFile(const FileDialogRequest&) {
   if (saveAnswers.empty()) return std::nullopt;
   auto p = saveAnswers.front();
   saveAnswers.pop_front();
-  return p;
+  return fullName(p);
 }
 
 void CliPlatform::showModal(Form& form) {
