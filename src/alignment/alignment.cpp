@@ -4,6 +4,7 @@
 
 #include "alignment/alignment_choice_dialog.h"
 #include "alignment/landxml_alignment.h"
+#include "platform/file_kind.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "points/no_value.h"
@@ -181,9 +182,12 @@ bool loadAlignment(Program& program, Alignment& alignment, AlignmentFields field
       chosen = *name;
       break;
     }
-    const auto answer =
-        showMessage(platform, MessageIcon::Question, MessageButtons::YesNo, "Odczyt z pliku",
-                    "Plik: " + name->string() + " nie istnieje. Czy chcesz jeszcze raz wybrać?");
+    // A FIFO would hold the window for ever, a folder or a device is no alignment.
+    const std::string reason = irregularFileReason(*name);
+    const std::string problem = reason.empty() ? "Plik: " + name->string() + " nie istnieje. "
+                                               : "Plik: " + name->string() + " " + reason + ". ";
+    const auto answer = showMessage(platform, MessageIcon::Question, MessageButtons::YesNo,
+                                    "Odczyt z pliku", problem + "Czy chcesz jeszcze raz wybrać?");
     if (answer != DialogResult::Yes) {
       platform.setBusyCursor(false);
       return false;

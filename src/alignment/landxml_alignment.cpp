@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "alignment/alignment_geometry.h"
+#include "platform/file_kind.h"
 #include "platform/number_text.h"
 
 namespace merilon {
@@ -169,6 +170,8 @@ bool looksLikeLandXml(std::string_view text) {
 }
 
 bool looksLikeLandXmlFile(const std::filesystem::path& path) {
+  // A FIFO or a device is no file to look into: opening it could wait for ever.
+  if (!irregularFileReason(path).empty()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string head(4096, '\0');
@@ -185,6 +188,10 @@ LandXmlFile::LandXmlFile() = default;
 LandXmlFile::~LandXmlFile() = default;
 
 bool LandXmlFile::load(const std::filesystem::path& path, std::string& error) {
+  if (std::string reason = irregularFileReason(path); !reason.empty()) {
+    error = std::move(reason);
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "nie można otworzyć pliku";

@@ -161,7 +161,7 @@ void TFormPrzekroje::Button3Click() {
   }
   if (!printed) {
     showMessage(platform_, MessageIcon::Error, MessageButtons::Ok, kTitle,
-                "Nie udało się wydrukować przekroju");
+                withPrinterError("Nie udało się wydrukować przekroju", *printer));
   }
 }
 

@@ -181,8 +181,11 @@ int runSections(const std::vector<std::string>& words, const CliEnvironment& env
   } else if (args.option("alignment-name")) {
     return cliFail(kExitUsage, "opcja --alignment-name dotyczy tylko plików LandXML");
   }
-  const std::string out = stripExtension(*args.option("o")) + ".TER";
-  if (const int status = checkOutputFile(out, args.has("force")); status != kExitOk) return status;
+  std::string out;
+  if (const int status = checkOutputName(*args.option("o"), ".TER", args.has("force"), out);
+      status != kExitOk) {
+    return status;
+  }
 
   CliPlatform platform;
   bool failed = false;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
@@ -15,8 +16,15 @@ namespace merilon::cli {
 // stores could not be allocated.
 std::unique_ptr<Program> startCliProgram(CliPlatform& platform, const CliEnvironment& env);
 
-// kExitOk, or kExitExists (with its message) when `out` exists and `force` is false.
+// kExitOk, or kExitExists (with its message) when `out` exists and `force` is false; kExitInput
+// when `out` is no regular file (a folder, a FIFO, a device, a socket, a loop of links).
 int checkOutputFile(const std::string& out, bool force);
+
+// The output file of a command that writes files of one kind: `given` (the -o option) with its
+// extension made `extension` into `out`, a change of name said on standard error; then the
+// checks of checkOutputFile. A folder given as the output is refused as it is.
+int checkOutputName(const std::string& given, std::string_view extension, bool force,
+                    std::string& out);
 
 // kExitOk, or kExitInput (with its message) when `name` cannot be read or is no regular file
 // (a device or a pipe would never end or never start).

@@ -53,8 +53,11 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
   for (const auto& f : inputs) {
     if (const int status = checkInputFile(f); status != kExitOk) return status;
   }
-  const std::string out = stripExtension(*args.option("o")) + ".dxf";
-  if (const int status = checkOutputFile(out, args.has("force")); status != kExitOk) return status;
+  std::string out;
+  if (const int status = checkOutputName(*args.option("o"), ".dxf", args.has("force"), out);
+      status != kExitOk) {
+    return status;
+  }
 
   CliPlatform platform;
   bool failed = false;
@@ -88,7 +91,7 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
   platform.saveAnswers.push_back(out);
   failed = false;
   dialog.Button1Click();
-  if (failed || !std::filesystem::exists(out)) return kExitInput;
+  if (failed || !fileExists(out)) return kExitInput;
   return kExitOk;
 }
 
@@ -101,8 +104,11 @@ int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env)
   }
   const std::string input = args.positional.front();
   if (const int status = checkInputFile(input); status != kExitOk) return status;
-  const std::string out = stripExtension(*args.option("o")) + ".txt";
-  if (const int status = checkOutputFile(out, args.has("force")); status != kExitOk) return status;
+  std::string out;
+  if (const int status = checkOutputName(*args.option("o"), ".txt", args.has("force"), out);
+      status != kExitOk) {
+    return status;
+  }
 
   CliPlatform platform;
   bool failed = false;
@@ -116,7 +122,7 @@ int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env)
   if (failed) return kExitInput;
   platform.saveAnswers.push_back(out);
   main.Button15Click();
-  if (failed || !std::filesystem::exists(out)) return kExitInput;
+  if (failed || !fileExists(out)) return kExitInput;
   return kExitOk;
 }
 

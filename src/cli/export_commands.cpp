@@ -22,8 +22,11 @@ int runExportTxt(const std::vector<std::string>& words, const CliEnvironment& en
   }
   const std::string input = args.positional.front();
   if (const int status = checkInputFile(input); status != kExitOk) return status;
-  const std::string out = stripExtension(*args.option("o")) + ".txt";
-  if (const int status = checkOutputFile(out, args.has("force")); status != kExitOk) return status;
+  std::string out;
+  if (const int status = checkOutputName(*args.option("o"), ".txt", args.has("force"), out);
+      status != kExitOk) {
+    return status;
+  }
 
   CliPlatform platform;
   bool failed = false;
@@ -43,7 +46,7 @@ int runExportTxt(const std::vector<std::string>& words, const CliEnvironment& en
   platform.saveAnswers.push_back(out);
   exportPointText(main);
   printLog(main);
-  if (failed || !std::filesystem::exists(out)) return kExitInput;
+  if (failed || !fileExists(out)) return kExitInput;
   // Points of type 9 are left out of the text file.
   const PointStore& points = program->points;
   int written = 0;

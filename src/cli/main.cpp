@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,12 @@ int main(int argc, char** argv) {
         return merilon::cli::cliFail(merilon::cli::kExitInput, "brak pamięci");
       } catch (const std::length_error&) {
         return merilon::cli::cliFail(merilon::cli::kExitInput, "brak pamięci");
+      } catch (const std::filesystem::filesystem_error& e) {
+        // A name the file system cannot take (a loop of links, a name too long) ends the
+        // command with its reason, never the program with an abort.
+        return merilon::cli::cliFail(
+            merilon::cli::kExitInput,
+            "błąd systemu plików: " + e.code().message() + " (" + e.path1().string() + ")");
       }
     }
   }

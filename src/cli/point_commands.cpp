@@ -29,8 +29,11 @@ int runImport(const std::vector<std::string>& words, const CliEnvironment& env) 
   if (auto append = args.option("append")) {
     if (const int status = checkInputFile(*append); status != kExitOk) return status;
   }
-  const std::string out = stripExtension(*args.option("o")) + ".meri";
-  if (const int status = checkOutputFile(out, args.has("force")); status != kExitOk) return status;
+  std::string out;
+  if (const int status = checkOutputName(*args.option("o"), ".meri", args.has("force"), out);
+      status != kExitOk) {
+    return status;
+  }
 
   CliPlatform platform;
   bool unusable = false;

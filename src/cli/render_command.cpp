@@ -15,6 +15,8 @@
 #include "shell/program.h"
 
 #ifdef MERILON_HAVE_QT_CANVAS
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 
 #include "qt_canvas.h"
@@ -185,8 +187,16 @@ int runRender(const std::vector<std::string>& words, const CliEnvironment& env) 
     drawing.redraw();
   }
   if (pdf.pdf) return printPdf(drawing, platform, out, pdf);
-  if (!canvas.snapshot().save(QString::fromStdString(out), "PNG")) {
-    return cliFail(kExitInput, "nie można zapisać pliku " + out);
+  // The picture is encoded in memory and written whole by the safe writer: a failed or killed
+  // save leaves the old file as it was.
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !canvas.snapshot().save(&buffer, "PNG")) {
+    return cliFail(kExitInput, "nie można zapisać pliku " + out + ": błąd kodowania obrazu PNG");
+  }
+  if (!writeFileBytes(out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                      error)) {
+    return cliFail(kExitInput, "nie można zapisać pliku " + out + ": " + error);
   }
   return kExitOk;
 #endif

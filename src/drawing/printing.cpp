@@ -33,7 +33,7 @@ Canvas* TGRAFIKA::beginPrintDocument(Printer& printer) {
   Canvas* page = printer.beginDocument(program_.main.baseTitle);
   if (!page) {
     showMessage(platform(), MessageIcon::Error, MessageButtons::Ok, kPrintTitle,
-                "Nie można rozpocząć wydruku");
+                withPrinterError("Nie można rozpocząć wydruku", printer));
   }
   return page;
 }
@@ -128,7 +128,7 @@ void TGRAFIKA::endPrintDocument(Printer& printer) {
   target.printMode = 0;
   if (!printed) {
     showMessage(platform(), MessageIcon::Error, MessageButtons::Ok, kPrintTitle,
-                "Nie udało się wydrukować rysunku");
+                withPrinterError("Nie udało się wydrukować rysunku", printer));
   }
 }
 

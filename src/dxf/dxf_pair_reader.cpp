@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/file_kind.h"
+
 namespace merilon {
 namespace {
 
@@ -21,11 +23,9 @@ std::string_view trimDxf(std::string_view text) {
 
 bool DxfPairReader::open(const std::filesystem::path& path, std::string& error) {
   *this = DxfPairReader();
-  file_.reset(std::fopen(path.c_str(), "rb"));
-  if (!file_) {
-    error = std::strerror(errno);
-    return false;
-  }
+  FileHandle file = openRegularFile(path, error);
+  if (!file) return false;
+  file_.reset(file.release());
   std::error_code ec;
   size_ = std::filesystem::file_size(path, ec);
   if (ec) size_ = 0;

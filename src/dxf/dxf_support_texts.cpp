@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_kind.h"
 #include "platform/text_file.h"
 
 namespace merilon {
@@ -29,6 +30,8 @@ const std::vector<std::string>& builtInSupportText(const std::string& name) {
 
 std::vector<std::string> loadSupportText(const std::filesystem::path& programFolder,
                                          const std::string& name) {
+  // Only a regular file is read: a FIFO put in its place would hold the export for ever.
+  if (!irregularFileReason(programFolder / name).empty()) return builtInSupportText(name);
   std::ifstream in(programFolder / name, std::ios::binary);
   if (!in) return builtInSupportText(name);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "dxf/dxf_underlay_reader.h"
+#include "platform/file_kind.h"
 #include "platform/number_text.h"
 #include "points/numeric_helpers.h"
 #include "shell/main_window.h"
@@ -106,8 +107,12 @@ void loadUnderlay(TFORM_Main& main) {
       underlay.underlayFileName = chosen;
       if (chosen.has_parent_path()) main.dataFolder = chosen.parent_path();
       if (fileExists(chosen)) break;
+      // A FIFO would hold the window for ever, a folder or a device is no drawing.
+      const std::string reason = irregularFileReason(chosen);
+      const std::string problem = reason.empty() ? "Brak pliku " + chosen.string() + ","
+                                                 : "Plik " + chosen.string() + " " + reason + ". ";
       if (showMessage(platform, MessageIcon::Error, MessageButtons::YesNo, "Błąd",
-                      "Brak pliku " + chosen.string() + ",Chcesz spróbować jeszcze raz?",
+                      problem + "Chcesz spróbować jeszcze raz?",
                       DialogResult::Yes) != DialogResult::Yes) {
         return;
       }

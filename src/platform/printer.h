@@ -29,6 +29,16 @@ class Printer {
   virtual bool endDocument() = 0;
   // Drops the document begun: nothing is printed and no file is left.
   virtual void abortDocument() = 0;
+  // Why the last document could not be begun or ended (a file that could not be written);
+  // empty when there is nothing to say.
+  virtual std::string error() const { return {}; }
 };
+
+// A message on a failed print followed by the printer's reason, when it gives one.
+inline std::string withPrinterError(std::string message, const Printer& printer) {
+  const std::string reason = printer.error();
+  if (!reason.empty()) message += ": " + reason;
+  return message;
+}
 
 }  // namespace merilon

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "platform/cp1250.h"
+#include "platform/file_kind.h"
 #include "platform/memory_advice.h"
 
 namespace merilon {
@@ -42,12 +44,8 @@ bool readWholeFile(std::FILE* f, const std::filesystem::path& path, std::string&
 }
 
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) {
-    error = systemReason();
-    return false;
-  }
+  const FileHandle f = openRegularFile(path, error);
+  if (!f) return false;
   return readWholeFile(f.get(), path, bytes, error);
 }
 
@@ -156,12 +154,8 @@ bool readUserTextLines(const std::filesystem::path& path, std::vector<std::strin
 }
 
 bool TextLineReader::open(const std::filesystem::path& path, std::string& error) {
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) {
-    error = systemReason();
-    return false;
-  }
+  const FileHandle f = openRegularFile(path, error);
+  if (!f) return false;
   error_.clear();
   // A read error is reported after the lines read before it, as a streaming reader would.
   readWholeFile(f.get(), path, bytes_, error_);
@@ -223,47 +217,52 @@ bool TextLineReader::next(std::string& utf8Line, std::size_t& rawLength) {
   return true;
 }
 
-std::filesystem::path linkTarget(const std::filesystem::path& name) {
-  std::filesystem::path p = name;
-  // A loop of links ends after as many steps as the system itself allows.
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(p, ec)) break;
-    const auto next = std::filesystem::read_symlink(p, ec);
-    if (ec) break;
-    p = next.is_absolute() ? next : p.parent_path() / next;
-  }
-  return p;
-}
+namespace {
 
-std::filesystem::path temporaryFileFor(const std::filesystem::path& target) {
-  std::filesystem::path temp = linkTarget(target);
-  temp += ".tmp~";
-  return temp;
-}
+// A name beside `target` for its temporary file, not used before: the caller creates it with
+// O_EXCL (or links to it) and tries another on EEXIST.
+class TemporaryNames {
+ public:
+  explicit TemporaryNames(const std::filesystem::path& target)
+      : folder_(target.parent_path()), base_("." + target.filename().string() + ".") {}
+  std::filesystem::path next() {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = base_;
+    for (int k = 0; k < 8; ++k) name += kLetters[random_() % (sizeof kLetters - 1)];
+    name += ".tmp~";
+    return folder_ / name;
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::string base_;
+  std::mt19937_64 random_{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+};
+
+constexpr int kNameAttempts = 100;
+
+std::string procFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+}  // namespace
 
 SafeFileWriter::SafeFileWriter(std::filesystem::path target) : target_(std::move(target)) {}
 
 SafeFileWriter::~SafeFileWriter() { discard(); }
 
 bool SafeFileWriter::open() {
-  const std::filesystem::path finalTarget = linkTarget(target_);
-  temp_ = temporaryFileFor(target_);
-  // What a killed save left goes first; it may even be a link, which is removed, not followed.
-  if (::unlink(temp_.c_str()) != 0 && errno != ENOENT) {
-    error_ = systemReason();
-    temp_.clear();
+  error_.clear();
+  if (!followLinks(target_, finalTarget_, error_)) return false;
+  // A FIFO, a device, a socket or a folder is never replaced by a regular file.
+  if (std::string reason = irregularFileReason(finalTarget_); !reason.empty()) {
+    error_ = std::move(reason);
     return false;
   }
   struct stat old {};
-  const bool replacing = ::stat(finalTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  errno = 0;
-  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    error_ = systemReason();
-    temp_.clear();
-    return false;
-  }
+  const bool replacing = ::stat(finalTarget_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  std::filesystem::path folder = finalTarget_.parent_path();
+  if (folder.empty()) folder = ".";
+  if (!openUnnamed(folder) && !openNamed()) return false;
   if (replacing) {
     // The new file is the old one to its user: same permission bits, owner where allowed.
     if (::fchmod(fd_, old.st_mode & 07777) != 0) fail(systemReason());
@@ -273,6 +272,48 @@ bool SafeFileWriter::open() {
   }
   buffer_.reserve(1 << 16);
   return true;
+}
+
+bool SafeFileWriter::openUnnamed(const std::filesystem::path& folder) {
+#ifdef O_TMPFILE
+  // The file is given its name through /proc at the end; without /proc it gets one at once.
+  if (::access("/proc/self/fd", X_OK) != 0) return false;
+  fd_ = ::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+  return fd_ >= 0;
+#else
+  (void)folder;
+  return false;
+#endif
+}
+
+bool SafeFileWriter::openNamed() {
+  TemporaryNames names(finalTarget_);
+  for (int k = 0; k < kNameAttempts; ++k) {
+    const std::filesystem::path candidate = names.next();
+    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd_ >= 0) {
+      temp_ = candidate;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  error_ = systemReason();
+  return false;
+}
+
+bool SafeFileWriter::nameUnnamed() {
+  TemporaryNames names(finalTarget_);
+  const std::string source = procFdPath(fd_);
+  for (int k = 0; k < kNameAttempts; ++k) {
+    const std::filesystem::path candidate = names.next();
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temp_ = candidate;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  fail(systemReason());
+  return false;
 }
 
 void SafeFileWriter::fail(const std::string& reason) {
@@ -330,8 +371,9 @@ bool SafeFileWriter::commit() {
   flushBuffer();
   // On disk before the rename, so that a crash leaves either the old file or the whole new one.
   if (error_.empty() && ::fsync(fd_) != 0) fail(systemReason());
+  if (error_.empty() && temp_.empty()) nameUnnamed();
   closeFile();
-  if (error_.empty() && ::rename(temp_.c_str(), linkTarget(target_).c_str()) != 0) {
+  if (error_.empty() && ::rename(temp_.c_str(), finalTarget_.c_str()) != 0) {
     fail(systemReason());
   }
   if (!error_.empty()) {
@@ -340,7 +382,7 @@ bool SafeFileWriter::commit() {
   }
   temp_.clear();
   // The rename itself reaches the disk with its folder.
-  const std::filesystem::path folder = linkTarget(target_).parent_path();
+  const std::filesystem::path folder = finalTarget_.parent_path();
   const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
@@ -358,6 +400,20 @@ void SafeFileWriter::discard() {
     ::unlink(temp_.c_str());
     temp_.clear();
   }
+}
+
+bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+  SafeFileWriter writer(path);
+  if (!writer.open()) {
+    error = writer.error();
+    return false;
+  }
+  writer.writeBytes(bytes);
+  if (!writer.commit()) {
+    error = writer.error();
+    return false;
+  }
+  return true;
 }
 
 bool writeCp1250Lines(const std::filesystem::path& path, const std::vector<std::string>& lines,

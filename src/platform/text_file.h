@@ -53,18 +53,14 @@ class TextLineReader {
   std::string error_;
 };
 
-// The file a link points to, following a chain of links; the name itself when it is no link.
-std::filesystem::path linkTarget(const std::filesystem::path& name);
-
-// The temporary file a save of `target` writes first: beside the file the name finally points
-// to, under a fixed name ("NAME.tmp~"), so that one left by a killed save is found again.
-std::filesystem::path temporaryFileFor(const std::filesystem::path& target);
-
-// Writes a file safely: the bytes go to the temporary file, which is flushed to disk and then
-// renamed over the target only when everything was written, so a failed or killed save never
-// destroys the old file. A target reached through a link is replaced where it lies (the link
-// stays), and the new file keeps the old one's permission bits. A stale temporary file of an
-// earlier save is replaced; a failed save removes its own.
+// Writes a file safely: the bytes go to a temporary file in the target's folder, which is
+// flushed to disk and renamed over the target only when every step succeeded, so a failed or
+// killed save never destroys the old file. The temporary has no name while it is written (a
+// killed save leaves nothing behind; where the file system cannot do that, a unique name is
+// made), so saves of one name at once never share it. A target reached through a link is
+// replaced where it lies (the link stays), and the new file keeps the old one's permission bits.
+// A target that is no regular file (a folder, a FIFO, a device, a socket) is refused before
+// anything is opened.
 class SafeFileWriter {
  public:
   explicit SafeFileWriter(std::filesystem::path target);
@@ -84,16 +80,23 @@ class SafeFileWriter {
   const std::string& error() const { return error_; }
 
  private:
+  bool openUnnamed(const std::filesystem::path& folder);
+  bool openNamed();
+  bool nameUnnamed();
   void writeAll(const char* data, std::size_t size);
   void flushBuffer();
   void fail(const std::string& reason);
   void closeFile();
   std::filesystem::path target_;
-  std::filesystem::path temp_;
+  std::filesystem::path finalTarget_;  // the file the links lead to
+  std::filesystem::path temp_;         // empty while the temporary has no name
   int fd_ = -1;
   std::string buffer_;
   std::string error_;
 };
+
+// Writes `bytes` as the whole file, safely.
+bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
 // Writes the whole file (lines in UTF-8, written as code page 1250 with CR LF) safely.
 bool writeCp1250Lines(const std::filesystem::path& path, const std::vector<std::string>& lines,

@@ -1,10 +1,13 @@
 #include "points/numeric_helpers.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
 #include "platform/cp1250.h"
+#include "platform/file_kind.h"
 #include "platform/number_text.h"
 #include "points/no_value.h"
 
@@ -39,13 +42,9 @@ bool integerKeyFilter(Platform& platform, char32_t key) {
 }
 
 bool fileExists(const std::filesystem::path& name) {
-  if (name.empty()) return false;
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) return false;
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
+  // Looked up, never opened: opening a FIFO to see whether it is there would wait for ever.
+  std::string error;
+  return fileKindOf(name, error) == FileKind::Regular && ::access(name.c_str(), R_OK) == 0;
 }
 
 std::string stripExtension(const std::string& name) {

@@ -22,7 +22,7 @@ double round3(double v);
 bool decimalKeyFilter(Platform& platform, char32_t key);
 bool integerKeyFilter(Platform& platform, char32_t key);
 
-// True when the name is not empty and the file can be opened for reading.
+// True when the name is a regular file (or a link to one) that may be read.
 bool fileExists(const std::filesystem::path& name);
 
 // The name without its extension: the text before the last "." of its final component (a dot in

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/cp1250.h"
+#include "platform/file_kind.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "points/no_value.h"
@@ -287,6 +288,9 @@ void openPointsCommand(TFORM_Main& main) {
       main.loadFileParams(name);
       main.logMessage("Liczba wczytanych punktów: " + formatInt(points.pointCount()));
     }
+  } else if (std::string reason = irregularFileReason(name); !reason.empty()) {
+    // A FIFO, a device or a folder is no point file; the points in the store stay.
+    main.reportFileError("Błąd odczytu pliku", name, reason);
   }
   parser.fieldSeparator = ",";
   main.progressPosition(0);

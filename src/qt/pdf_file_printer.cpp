@@ -4,6 +4,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 
+#include "platform/file_kind.h"
+#include "platform/text_file.h"
 #include "qt_text.h"
 
 namespace merilon::qt {
@@ -13,7 +15,13 @@ PdfFilePrinter::~PdfFilePrinter() { abortDocument(); }
 Canvas* PdfFilePrinter::beginDocument(const std::string& title) {
   abortDocument();
   error_.clear();
-  out_ = std::make_unique<QSaveFile>(QString::fromStdString(file_.string()));
+  // A FIFO, a device or a folder is refused before a page is drawn.
+  if (std::string reason = irregularFileReason(file_); !reason.empty()) {
+    error_ = std::move(reason);
+    return nullptr;
+  }
+  bytes_.clear();
+  out_ = std::make_unique<QBuffer>(&bytes_);
   if (!out_->open(QIODevice::WriteOnly)) {
     error_ = out_->errorString().toStdString();
     out_.reset();
@@ -36,9 +44,15 @@ bool PdfFilePrinter::endDocument() {
   bool ok = page_->finish();
   page_.reset();
   writer_.reset();
-  if (ok && !out_->commit()) ok = false;
-  if (!ok && error_.empty()) error_ = out_->errorString().toStdString();
   out_.reset();
+  if (ok) {
+    ok = writeFileBytes(
+        file_, std::string_view(bytes_.constData(), static_cast<std::size_t>(bytes_.size())),
+        error_);
+  } else if (error_.empty()) {
+    error_ = "błąd tworzenia dokumentu PDF";
+  }
+  bytes_.clear();
   written_ = written_ || ok;
   return ok;
 }
@@ -46,8 +60,8 @@ bool PdfFilePrinter::endDocument() {
 void PdfFilePrinter::abortDocument() {
   page_.reset();
   writer_.reset();
-  if (out_) out_->cancelWriting();
   out_.reset();
+  bytes_.clear();
 }
 
 }  // namespace merilon::qt

@@ -1,11 +1,12 @@
 // A printer that puts its pages into a PDF file on A4 paper with no margins, at 600 printer
 // pixels per inch, without dialogs (merilon-cli render and sections-pdf). The pages are vector
-// drawings with their texts as text. The file is written whole or not at all: a failed or
-// dropped document leaves an existing file untouched.
+// drawings with their texts as text. The document is made in memory and handed whole to the
+// safe writer: a failed or dropped document leaves an existing file untouched.
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,14 +33,15 @@ class PdfFilePrinter : public Printer {
   void abortDocument() override;
 
   // Why the last document failed; empty when it did not.
-  const std::string& error() const { return error_; }
+  std::string error() const override { return error_; }
   // True once a document has been written to the file.
   bool written() const { return written_; }
 
  private:
   std::filesystem::path file_;
   PageOrientation orientation_ = PageOrientation::Portrait;
-  std::unique_ptr<QSaveFile> out_;
+  QByteArray bytes_;
+  std::unique_ptr<QBuffer> out_;
   std::unique_ptr<QPdfWriter> writer_;
   std::unique_ptr<QtPageCanvas> page_;
   std::string error_;

@@ -1,11 +1,17 @@
 // The desktop program's printer: Qt's print dialog (a real printer or the PDF file output, so a
 // machine with no printer still prints), Qt's page set-up dialog, and the page of the chosen
-// printer as a canvas.
+// printer as a canvas. A print to a file is made in memory with the printer's page layout and
+// handed whole to the safe writer, so a failed print never destroys the file it was to replace.
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/printer.h"
 #include "qt_page_canvas.h"
@@ -26,6 +32,7 @@ class QtPrinter : public Printer {
   Canvas* beginDocument(const std::string& title) override;
   bool endDocument() override;
   void abortDocument() override;
+  std::string error() const override { return error_; }
 
   QPrinter& printer() { return printer_; }
   // Tests answer the dialogs here: they set the printer as a user would; true confirms.
@@ -35,6 +42,12 @@ class QtPrinter : public Printer {
  private:
   QPrinter printer_{QPrinter::HighResolution};
   std::unique_ptr<QtPageCanvas> page_;
+  // A print to a file: the document in memory and the file it goes to.
+  std::filesystem::path file_;
+  QByteArray bytes_;
+  std::unique_ptr<QBuffer> buffer_;
+  std::unique_ptr<QPdfWriter> pdf_;
+  std::string error_;
 };
 
 }  // namespace merilon::qt

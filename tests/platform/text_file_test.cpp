@@ -1,9 +1,15 @@
 #include "platform/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include "platform/controls.h"
 #include "platform/cp1250.h"
+#include "support/hostile_files.h"
 #include "support/test_program.h"
 
 namespace merilon {
@@ -188,24 +194,56 @@ TEST(TextFiles, SafeWriterReplacesTheTargetOfALinkAndKeepsItsPermissions) {
   EXPECT_TRUE(fs::is_symlink(dir / "ahead.txt"));
 }
 
-// A save killed half-way leaves its temporary file, under a name fixed for the target; the next
-// save replaces it, even when it was made a link to some other file meanwhile.
-TEST(TextFiles, SafeWriterReplacesAStaleTemporaryFile) {
+// Two saves of one name at once: each writes its own temporary, which has no name while it is
+// written, and each that reports success put its own content in the file.
+TEST(TextFiles, TwoSavesOfOneNameAtOnceNeverShareATemporary) {
   TempFolder dir;
-  namespace fs = std::filesystem;
-  const fs::path temp = temporaryFileFor(dir / "p.txt");
-  EXPECT_EQ(temp, dir / "p.txt.tmp~");
-  testing::writeBytes(temp, "stale stale stale");
-  std::string error;
-  ASSERT_TRUE(writeCp1250Lines(dir / "p.txt", {"a"}, error)) << error;
-  EXPECT_EQ(testing::readBytes(dir / "p.txt"), "a\r\n");
-  EXPECT_FALSE(fs::exists(temp));
-  testing::writeBytes(dir / "other.txt", "other");
-  fs::create_symlink(dir / "other.txt", temp);
-  ASSERT_TRUE(writeCp1250Lines(dir / "p.txt", {"b"}, error)) << error;
-  EXPECT_EQ(testing::readBytes(dir / "p.txt"), "b\r\n");
-  EXPECT_EQ(testing::readBytes(dir / "other.txt"), "other");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+  testing::writeBytes(dir / "p.txt", "old");
+  SafeFileWriter first(dir / "p.txt"), second(dir / "p.txt");
+  ASSERT_TRUE(first.open());
+  ASSERT_TRUE(second.open());
+  first.writeLine("first");
+  second.writeBytes(std::string(1 << 17, 'x'));  // past the buffer: on disk already
+  EXPECT_EQ(testing::folderNames(dir.path()), std::vector<std::string>{"p.txt"});
+  ASSERT_TRUE(first.commit()) << first.error();
+  EXPECT_EQ(testing::readBytes(dir / "p.txt"), "first\r\n");
+  second.writeLine("second");
+  ASSERT_TRUE(second.commit()) << second.error();
+  EXPECT_EQ(testing::readBytes(dir / "p.txt"), std::string(1 << 17, 'x') + "second\r\n");
+  EXPECT_EQ(testing::folderNames(dir.path()), std::vector<std::string>{"p.txt"});
+}
+
+// A save killed half-way, or stopped by a full disk, leaves the old file as it was and nothing
+// beside it; the full disk is reported.
+TEST(TextFiles, SafeWriterSurvivesAKillAndAFullDisk) {
+  const std::string big(300000, 'n');
+  const struct {
+    const char* what;
+    std::function<bool(const std::filesystem::path&, std::string&)> write;
+  } writers[] = {
+      {"lines",
+       [&](const auto& p, auto& e) {
+         return writeCp1250Lines(p, {big, "Łąka"}, e);
+       }},
+      {"bytes", [&](const auto& p, auto& e) { return writeFileBytes(p, big, e); }},
+  };
+  for (const auto& w : writers) {
+    for (const auto fault : {testing::Fault::Killed, testing::Fault::DiskFull}) {
+      TempFolder dir;
+      testing::writeBytes(dir / "p.txt", "old");
+      const int status = testing::runWithFileSizeLimit(100000, fault, [&] {
+        std::string error;
+        return !w.write(dir / "p.txt", error) && error == std::strerror(EFBIG) ? 7 : 0;
+      });
+      if (fault == testing::Fault::Killed) {
+        EXPECT_TRUE(testing::killedByTheLimit(status)) << w.what << " " << status;
+      } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << w.what << " " << status;
+      }
+      EXPECT_EQ(testing::readBytes(dir / "p.txt"), "old") << w.what;
+      EXPECT_EQ(testing::folderNames(dir.path()), std::vector<std::string>{"p.txt"}) << w.what;
+    }
+  }
 }
 
 }  // namespace

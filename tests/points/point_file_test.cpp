@@ -13,6 +13,7 @@
 
 #include "platform/text_file.h"
 #include "points/no_value.h"
+#include "support/hostile_files.h"
 #include "support/test_program.h"
 
 namespace merilon {
@@ -252,8 +253,8 @@ TEST_F(PointFileFlow, TheTitleKeepsEveryDotOfTheName) {
   EXPECT_EQ(main.Caption, "Merilon-[pomiar.v2]");
 }
 
-// A save killed half-way (the program killed, the power gone) leaves the old file as it was, and
-// what it left behind does not disturb the next save of that file.
+// A save killed half-way (the program killed, the power gone) leaves the old file as it was and
+// nothing beside it.
 TEST_F(PointFileFlow, ASaveKilledHalfWayKeepsTheOldFile) {
   const auto file = t.folder / "duzy.meri";
   const std::string old = crlf({"@MERI_PUNKT_1.0,", ",", "1,2,3,\"STARY\",0,1"});
@@ -262,6 +263,7 @@ TEST_F(PointFileFlow, ASaveKilledHalfWayKeepsTheOldFile) {
   for (int i = 1; i <= n; ++i) {
     add(5600000 + i * 0.01, 7450000 - i * 0.01, 100 + i % 1000 * 0.001, "P" + std::to_string(i), 1);
   }
+  const auto names = testing::folderNames(t.folder.path());
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t child = fork();
@@ -282,18 +284,28 @@ TEST_F(PointFileFlow, ASaveKilledHalfWayKeepsTheOldFile) {
   char signal = 0;
   ASSERT_EQ(read(ready[0], &signal, 1), 1);
   close(ready[0]);
-  const auto temp = temporaryFileFor(file);
-  EXPECT_GT(std::filesystem::file_size(temp), 1000000u);  // the save was well under way
+  // The save was well under way, into a temporary that has no name in the folder.
+  std::uintmax_t underWay = 0;
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(fd.path(), ec)
+            .string()
+            .starts_with(t.folder.path().string())) {
+      underWay = std::max(underWay, std::filesystem::file_size(fd.path(), ec));
+    }
+  }
+  EXPECT_GT(underWay, 1000000u);
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(readBytes(file), old);
+  EXPECT_EQ(testing::folderNames(t.folder.path()), names);
 
   t.platform.answers = {DialogResult::Yes};
   save(file);
   EXPECT_TRUE(main.pointsSaved);
-  EXPECT_FALSE(std::filesystem::exists(temp));
   const std::string written = readBytes(file);
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), n + 2);
   EXPECT_TRUE(written.ends_with(",\"P200000\",1,200000\r\n"));

@@ -1,6 +1,8 @@
 // Printing from the real drawing window: "Drukuj okno" and "Drukuj w skali" to a PDF file through
 // Qt's printer, read back with pdftoppm.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QMenuBar>
@@ -14,6 +16,7 @@
 #include "pdf_page.h"
 #include "qt_platform.h"
 #include "shell/program.h"
+#include "support/hostile_files.h"
 #include "support/test_program.h"
 
 namespace merilon::qt {
@@ -141,6 +144,57 @@ TEST_F(QtPrinting, DrukujWSkaliPrintsTheFramedGroundAtTrueScaleAndTheRightButton
   // "Parametry drukarki" opens the printer set-up.
   printMenu("Parametry drukarki")->trigger();
   EXPECT_EQ(setups, 1);
+}
+
+// A print to a file that cannot be written (no regular file, a full disk, the program killed
+// half-way) leaves what was there as it was, says why, and leaves nothing beside it.
+TEST_F(QtPrinting, APrintToAFileThatCannotBeWrittenLeavesItAsItWas) {
+  std::vector<std::string> said;
+  platform.messageHook = [&](const MessageRequest& r) {
+    said.push_back(r.text);
+    return DialogResult::Ok;
+  };
+  QAction* print = printMenu("Drukuj okno");
+  ASSERT_NE(print, nullptr);
+  std::filesystem::create_directory(folder / "out");
+  ::alarm(60);  // a printer that opens a FIFO waits for ever: the test binary ends here
+  const auto limited = [&](testing::Fault fault) {
+    return testing::runWithFileSizeLimit(4000, fault, [&] {
+      print->trigger();
+      return said.empty() ? 0 : (said.back().find("File too large") != std::string::npos ? 7 : 8);
+    });
+  };
+  for (const auto& [what, expected] :
+       {std::pair<std::string, std::string>{"fifo", "potokiem (FIFO)"},
+        {"device link", "urządzeniem"},
+        {"killed", ""},
+        {"disk full", "File too large"}}) {
+    said.clear();
+    if (what == "fifo") pdf = testing::makeHostile(folder / "out", testing::Hostile::Fifo);
+    if (what == "device link") {
+      pdf = testing::makeHostile(folder / "out", testing::Hostile::DeviceLink);
+    }
+    if (what == "killed" || what == "disk full") {
+      pdf = folder / "out" / "wydruk.pdf";
+      testing::writeBytes(pdf, "old");
+    }
+    const std::string before = testing::describeEntry(pdf);
+    const auto names = testing::folderNames(folder / "out");
+    if (what == "killed") {
+      EXPECT_TRUE(testing::killedByTheLimit(limited(testing::Fault::Killed)));
+    } else if (what == "disk full") {
+      const int status = limited(testing::Fault::DiskFull);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
+    } else {
+      print->trigger();
+      ASSERT_FALSE(said.empty()) << what;
+      EXPECT_NE(said.back().find(expected), std::string::npos) << said.back();
+    }
+    EXPECT_EQ(testing::describeEntry(pdf), before) << what;
+    EXPECT_EQ(testing::folderNames(folder / "out"), names) << what;
+    if (what == "killed" || what == "disk full") EXPECT_EQ(testing::readBytes(pdf), "old");
+  }
+  ::alarm(0);
 }
 
 }  // namespace
