@@ -55,8 +55,10 @@ void BM_UnderlayLoadUnknownKinds(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
 BENCHMARK(BM_UnderlayLoadUnknownKinds)
-    ->RangeMultiplier(2)
-    ->Range(25000, 200000)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
@@ -87,8 +89,10 @@ void BM_LandXmlManyAlignments(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
 BENCHMARK(BM_LandXmlManyAlignments)
-    ->RangeMultiplier(2)
-    ->Range(25000, 200000)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

@@ -107,16 +107,17 @@ void BM_RedrawUnderlayOnePercentInView(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawUnderlayOnePercentInView)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// A drawing of `count` arcs whose end angle is a billion degrees (50 KB for 1,000), loaded as
-// the underlay of a program whose two points span the arcs, and redrawn at "Całość".
+// A drawing of `count` arcs of radius 10 whose end angle is a billion degrees (60 KB for 1,000),
+// loaded as the underlay of a program whose two points span the arcs, and redrawn at "Całość".
 void BM_RedrawHugeSweepArcs(benchmark::State& state) {
   const long count = state.range(0);
   const auto file = benchFolder() / ("huge_sweeps_" + std::to_string(count) + ".dxf");
   if (!std::filesystem::exists(file)) {
     std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
     for (long k = 0; k < count; ++k) {
-      text += "  0\r\nARC\r\n  8\r\nMAPA\r\n 10\r\n" + std::to_string(k % 40 * 25) +
-              "\r\n 20\r\n" + std::to_string(k / 40 * 25) + "\r\n 40\r\n10\r\n 51\r\n1e9\r\n";
+      // Spread over the same 1 x 0.6 km whatever their number, so that each covers as much.
+      text += "  0\r\nARC\r\n  8\r\nMAPA\r\n 10\r\n" + std::to_string(k * 37 % 1000) +
+              "\r\n 20\r\n" + std::to_string(k * 53 % 600) + "\r\n 40\r\n10\r\n 51\r\n1e9\r\n";
     }
     text += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
     std::FILE* f = std::fopen(file.c_str(), "wb");
@@ -129,7 +130,7 @@ void BM_RedrawHugeSweepArcs(benchmark::State& state) {
   p.reservePoint();
   p.setPoint(1, -10, -10, 0, PointName::fromText("A"), 1);
   p.reservePoint();
-  p.setPoint(2, 1000, static_cast<double>(count / 40 * 25 + 10), 0, PointName::fromText("B"), 1);
+  p.setPoint(2, 1010, 610, 0, PointName::fromText("B"), 1);
   b.platform.file = file;
   b.program->main.MenuClick(MenuCommand::LoadUnderlay);
   TGRAFIKA& w = b.program->GRAFIKA;
@@ -142,8 +143,10 @@ void BM_RedrawHugeSweepArcs(benchmark::State& state) {
   state.counters["KB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e3;
 }
 BENCHMARK(BM_RedrawHugeSweepArcs)
-    ->RangeMultiplier(2)
-    ->Range(250, 2000)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
