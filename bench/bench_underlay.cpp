@@ -1,6 +1,7 @@
 // The DXF underlay: "Podczytaj dxf" of a 100 MB drawing of a million LINE entities, and the
 // redraw of those lines on the Qt canvas of a 1920 x 1080 surface, at the whole extent and
-// zoomed in so that a hundredth of the drawing is in view.
+// zoomed in so that a hundredth of the drawing is in view; and the redraw of arcs whose sweeps
+// are a billion degrees.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -105,6 +106,49 @@ void BM_RedrawUnderlayOnePercentInView(benchmark::State& state) {
   for (auto _ : state) s.window().redraw();
 }
 BENCHMARK(BM_RedrawUnderlayOnePercentInView)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// A drawing of `count` arcs of radius 10 whose end angle is a billion degrees (60 KB for 1,000),
+// loaded as the underlay of a program whose two points span the arcs, and redrawn at "Całość".
+void BM_RedrawHugeSweepArcs(benchmark::State& state) {
+  const long count = state.range(0);
+  const auto file = benchFolder() / ("huge_sweeps_" + std::to_string(count) + ".dxf");
+  if (!std::filesystem::exists(file)) {
+    std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    for (long k = 0; k < count; ++k) {
+      // Spread over the same 1 x 0.6 km whatever their number, so that each covers as much.
+      text += "  0\r\nARC\r\n  8\r\nMAPA\r\n 10\r\n" + std::to_string(k * 37 % 1000) +
+              "\r\n 20\r\n" + std::to_string(k * 53 % 600) + "\r\n 40\r\n10\r\n 51\r\n1e9\r\n";
+    }
+    text += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  BenchProgram b;
+  qt::QtCanvas canvas{1920, 1080, 1};
+  PointStore& p = b.program->points;
+  p.reservePoint();
+  p.setPoint(1, -10, -10, 0, PointName::fromText("A"), 1);
+  p.reservePoint();
+  p.setPoint(2, 1010, 610, 0, PointName::fromText("B"), 1);
+  b.platform.file = file;
+  b.program->main.MenuClick(MenuCommand::LoadUnderlay);
+  TGRAFIKA& w = b.program->GRAFIKA;
+  w.setSurface(&canvas);
+  w.FormActivate();
+  w.CaloscClick();
+  for (auto _ : state) w.redraw();
+  state.SetComplexityN(count);
+  state.counters["arcs"] = b.program->underlay.elementCount;
+  state.counters["KB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e3;
+}
+BENCHMARK(BM_RedrawHugeSweepArcs)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

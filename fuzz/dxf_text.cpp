@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::size_t commas = 0;
     for (char c : r) commas += c == ',';
     if (commas < 2 || commas > 3) __builtin_trap();
+    // Only figures: a result beyond the numbers drops its entity.
+    if (r.find_first_not_of("0123456789.,-") != std::string::npos) __builtin_trap();
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzzing::propertyFailed("text reference outside the text table");
     if (kind == kUnderlayArc && (ref < 1 || ref > underlay.radiusCount))
       fuzzing::propertyFailed("arc reference outside the radius table");
+    const double a3 = underlay.elementA3[i], a4 = underlay.elementA4[i];
+    if (!std::isfinite(underlay.elementA1[i]) || !std::isfinite(underlay.elementA2[i]) ||
+        !std::isfinite(a3) || !std::isfinite(a4) ||
+        (kind == kUnderlayArc && !std::isfinite(underlay.radius(e))))
+      fuzzing::propertyFailed("an element that is no number");
+    if (kind == kUnderlayArc && (a4 > a3 + 2 * std::numbers::pi + 1e-9 || a3 > 7 || a4 > 13))
+      fuzzing::propertyFailed("an arc of more than one turn");
   }
   if (underlay.elementCount == 0) return 0;
   // The box of the first element's corner points sets the views.

@@ -27,10 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (records.size() < 2) __builtin_trap();
     for (std::size_t k = 0; k < records.size(); ++k) {
       const auto& r = records[k];
-      if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.azimuth)) continue;
-      if (k > 0 && !(records[k - 1].chainage <= r.chainage) && std::isfinite(r.chainage)) {
+      // Geometry that overflows is refused, never handed on.
+      if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.azimuth) ||
+          !std::isfinite(r.chainage) || !std::isfinite(r.radius) ||
+          !std::isfinite(r.clothoidParameter)) {
         __builtin_trap();
       }
+      if (k > 0 && !(records[k - 1].chainage <= r.chainage)) __builtin_trap();
     }
   }
   return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <numbers>
 #include <optional>
@@ -11,18 +12,28 @@
 #include "alignment/alignment_geometry.h"
 #include "platform/file_kind.h"
 #include "platform/number_text.h"
+#include "platform/xml_encoding.h"
 
 namespace merilon {
 
 struct LandXmlFile::Document {
-  std::string text;
+  std::string text;  // UTF-8, whatever the file's encoding
   pugi::xml_document xml;
   std::vector<pugi::xml_node> alignmentNodes;
+  // Where each line after the first begins, so that the line of an element is a binary search
+  // and listing many alignments stays linear in the file's size.
+  std::vector<std::size_t> lineStarts;
 
+  void indexLines() {
+    lineStarts.clear();
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+      lineStarts.push_back(at + 1);
+    }
+  }
   int lineOf(pugi::xml_node node) const {
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
-    const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size()));
-    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+    const auto before = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+    return 1 + static_cast<int>(before - lineStarts.begin());
   }
 };
 
@@ -68,7 +79,11 @@ std::optional<double> curvatureAttribute(pugi::xml_node node, const char* name) 
   if (v == "inf" || v == "infinity" || v == "+inf") return 0.0;
   const auto r = parseDouble(v);
   if (!r || *r < 0) return std::nullopt;
-  return *r == 0 ? 0.0 : 1 / *r;
+  if (*r == 0) return 0.0;
+  // A radius so small that its curvature overflows is no radius.
+  const double k = 1 / *r;
+  if (!std::isfinite(k)) return std::nullopt;
+  return k;
 }
 
 // "northing easting [height]" of a <Start>, <End> or <Center> element.
@@ -130,10 +145,22 @@ constexpr int kKinkDecimals = 5;
 
 bool overLimit(double value, double limit, int decimals) {
   const double scale = std::pow(10.0, decimals);
-  return std::llround(std::fabs(value) * scale) > std::llround(limit * scale);
+  const double shown = std::fabs(value) * scale;
+  // A figure beyond the whole numbers that can be rounded (or no number at all) is over any
+  // limit.
+  if (!(shown < 1e18)) return true;
+  return std::llround(shown) > std::llround(limit * scale);
 }
 
 std::string metres(double v) { return formatFixed(v, kGapDecimals); }
+
+// Figures that overflow (a radius of 1e308, a clothoid whose parameter runs off) make an axis
+// that cannot be worked out: the element is refused before any of it is compared.
+constexpr const char* kOverflow = "geometria elementu wychodzi poza zakres liczb";
+
+bool allFinite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
 
 struct ElementReader {
   const LandXmlFile::Document& doc;
@@ -177,7 +204,8 @@ bool looksLikeLandXmlFile(const std::filesystem::path& path) {
   std::string head(4096, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
-  return looksLikeLandXml(head);
+  std::string text, error;
+  return decodeXmlDocument(head, text, error, true) && looksLikeLandXml(text);
 }
 
 bool readAsLandXml(const std::filesystem::path& path) {
@@ -208,7 +236,9 @@ bool LandXmlFile::load(const std::filesystem::path& path, std::string& error) {
 bool LandXmlFile::loadText(std::string text, std::string& error) {
   entries_.clear();
   doc_ = std::make_unique<Document>();
-  doc_->text = std::move(text);
+  if (!decodeXmlDocument(text, doc_->text, error)) return false;
+  text.clear();
+  doc_->indexLines();
   const auto parsed = doc_->xml.load_buffer(doc_->text.data(), doc_->text.size(),
                                             pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
@@ -252,7 +282,6 @@ std::vector<std::string> LandXmlFile::lines() const {
   std::vector<std::string> out;
   if (!doc_) return out;
   std::string_view text = doc_->text;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   while (!text.empty()) {
     const auto end = std::min(text.size(), text.find('\n'));
     std::string_view line = text.substr(0, end);
@@ -351,6 +380,10 @@ bool LandXmlFile::records(std::size_t index, std::vector<AlignmentRecord>& out,
       continue;
     }
     const ElementEnd end = localEnd(r, length);
+    if (!allFinite({chord, r.radius, r.clothoidParameter, end.along, end.lateral, end.turn,
+                    chainage + length})) {
+      return reader.fail(node, kOverflow);
+    }
     const double modelChord = std::hypot(end.along, end.lateral);
     if (overLimit(modelChord - chord, kLandXmlGapLimit, kGapDecimals)) {
       return reader.fail(node,
@@ -381,6 +414,7 @@ bool LandXmlFile::records(std::size_t index, std::vector<AlignmentRecord>& out,
     endX = sx + end.along * s + end.lateral * c;
     endY = sy + end.along * c - end.lateral * s;
     endAzimuth = azimuth + end.turn;
+    if (!allFinite({endX, endY, endAzimuth})) return reader.fail(node, kOverflow);
     havePrevious = true;
     chainage += length;
   }

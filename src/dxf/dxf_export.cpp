@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "alignment/alignment_geometry.h"
+#include "alignment/cross_section_text.h"
 #include "dxf/dxf_support_texts.h"
 #include "dxf/dxf_writer.h"
 #include "platform/busy_cursor.h"
@@ -49,32 +50,23 @@ void writeCrossSections(Program& program, DxfWriter& writer, double chainageLabe
   // Without sections, or without the axis that places them, there is nothing to draw.
   if (!sections.sectionTextLoaded || text.size() < 5 || terFile.empty()) return;
   if (program.alignment.count < 1) return;
-  RecordParser& parser = program.parser;
-  parser.fieldSeparator = ",";
+  // The shared reader takes the announced count only as far as the lines go, so that a count
+  // of 2147483647 costs what the file holds.
+  const CrossSectionText read = readCrossSectionText(text, program.parser);
+  // A text whose count line holds the placeholder of a short run has no sections to draw.
+  if (read.announcedSections < 0) return;
   const auto& colours = program.settings.colours;
-  auto split = [&parser](const std::string& l) {
-    parser.recordLine = l;
-    parser.splitRecord();
-  };
-  split(text[1]);
-  const int sectionCount = parser.intField(5) + 1;
-  std::size_t line = 2;
-  for (int s = 0; s < sectionCount && line < text.size(); ++s) {
-    split(text[line++]);
-    const double chainage = parser.floatField(1);
-    const int n = parser.intField(2) / 3;
-    if (chainage == NO_VALUE || n < 1) break;
+  for (const TerSection& section : read.sections) {
+    const double chainage = section.chainage;
     double xa = 0, ya = 0, azimuth = 0;
     pointAtChainage(program.alignment, chainage, xa, ya, azimuth);
     const double sinA = std::sin(azimuth), cosA = std::cos(azimuth);
     double prevX = 0, prevY = 0, prevZ = 0, prevT = 0;
-    for (int j = 1; j <= n; ++j, line += 4) {
-      if (line + 2 >= text.size()) return;  // the counts promise more lines than there are
-      const double d = parseFloatText(text[line]);
-      const double z = parseFloatText(text[line + 1]);
-      const double t = parseFloatText(text[line + 2]);
+    for (std::size_t j = 0; j < section.points.size(); ++j) {
+      const SectionPoint& p = section.points[j];
+      const double d = p.offset, z = p.height, t = p.layerValue;
       const double bx = xa + d * cosA, by = ya - d * sinA;
-      if (j == 1) {
+      if (j == 0) {
         const double h = chainageLabelHeight;
         writer.writeText("PIKPOPRZ", formatFixed(chainage, 2), colours[kLabelColour],
                          bx - kChainageLabelOffsetFactor * h * sinA,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/file_kind.h"
+#include "platform/number_text.h"
 
 namespace merilon {
 namespace {
@@ -56,9 +57,8 @@ bool DxfPairReader::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  // A line longer than the whole buffer: give it room.
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-  data_ = buffer_.data();
+  // The buffer holds a whole block beyond the longest line readLine() accepts, so it is never
+  // full here.
   const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_.get());
   end_ += got;
   if (got == 0) {
@@ -73,6 +73,11 @@ bool DxfPairReader::readLine(std::string_view& line) {
     const char* p = data_ + begin_;
     const char* const stop = data_ + end_;
     while (p < stop && *p != '\n' && *p != '\r') ++p;
+    if (static_cast<std::size_t>(p - (data_ + begin_)) > kLongestLine) {
+      status_ = Status::LongLine;
+      errorLine_ = lines_ + 1;
+      return false;
+    }
     // A CR at the very end of the bytes at hand may be the first half of CR LF.
     const bool complete = p < stop && (*p == '\n' || p + 1 < stop || eof_);
     if (complete) {
@@ -98,6 +103,20 @@ bool DxfPairReader::readLine(std::string_view& line) {
   }
 }
 
+std::string DxfPairReader::problem() const {
+  const std::string line = formatInt(static_cast<long long>(errorLine_));
+  switch (status_) {
+    case Status::BadCode:
+      return "Błędny kod grupy w wierszu " + line + " pliku DXF; dalsza część pliku pominięta";
+    case Status::LongLine:
+      return "Wiersz " + line + " pliku DXF jest dłuższy niż " +
+             formatInt(static_cast<long long>(kLongestLine >> 20)) +
+             " MB; dalsza część pliku pominięta";
+    default:
+      return readError_.empty() ? std::string() : "Błąd odczytu pliku DXF: " + readError_;
+  }
+}
+
 bool DxfPairReader::next(DxfPair& pair) {
   if (pushedBack_) {
     pushedBack_ = false;
@@ -108,7 +127,7 @@ bool DxfPairReader::next(DxfPair& pair) {
   std::string_view codeText;
   do {
     if (!readLine(codeText)) {
-      status_ = Status::End;
+      if (status_ == Status::Reading) status_ = Status::End;
       return false;
     }
     codeText = trimDxf(codeText);
@@ -123,7 +142,7 @@ bool DxfPairReader::next(DxfPair& pair) {
   }
   std::string_view value;
   if (!readLine(value)) {
-    status_ = Status::End;
+    if (status_ == Status::Reading) status_ = Status::End;
     return false;
   }
   last_.code = code;

@@ -26,24 +26,31 @@ struct DxfPair {
 
 class DxfPairReader {
  public:
-  enum class Status { Reading, End, BadCode };
+  enum class Status { Reading, End, BadCode, LongLine };
+
+  // No value of the format comes near this; a longer line ends the reading (LongLine), so that
+  // a file without line ends never costs more memory than a read block.
+  static constexpr std::size_t kLongestLine = 1 << 20;
 
   // Reads a file in large blocks. False when it cannot be opened; `error` gives the reason.
   bool open(const std::filesystem::path& path, std::string& error);
   // Reads bytes held by the caller (kept alive by the caller while reading).
   void openBytes(std::string_view bytes);
 
-  // The next pair; false at the end of the data, on a group code that is not a whole number
-  // (status() then tells which) or on a read error (readError()). An empty line where a code is
+  // The next pair; false at the end of the data, on a group code that is not a whole number or
+  // a line longer than kLongestLine (status() then tells which) or on a read error (readError()). An empty line where a code is
   // due is passed over. A code line without its value line at the end counts as the end.
   bool next(DxfPair& pair);
   // The pair last returned comes again from the next call (one pair of push-back).
   void pushBack() { pushedBack_ = true; }
 
   Status status() const { return status_; }
-  // For BadCode: the offending line and its text.
+  // For BadCode and LongLine: the offending line.
   std::size_t errorLine() const { return errorLine_; }
   const std::string& readError() const { return readError_; }
+  // Why the reading ended before the end of the data, as a line for the message log; empty
+  // when it did not.
+  std::string problem() const;
 
   // The file begins with the signature of the binary form of DXF.
   bool isBinary() const { return binary_; }

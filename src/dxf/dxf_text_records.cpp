@@ -40,6 +40,7 @@ class Converter {
         continue;
       }
       const std::string_view name = pair.value;
+      startObject(pair.line);
       if (name == "ENDSEC") {
         inEntities = false;
       } else if (name == "EOF") {
@@ -55,14 +56,10 @@ class Converter {
       } else if (name == "POINT") {
         convertPoint();
       }
+      finishObject();
     }
     if (aborted_) return DxfTextResult::Aborted;
-    if (reader_.status() == DxfPairReader::Status::BadCode) {
-      log("Błędny kod grupy w wierszu " + formatInt(static_cast<long long>(reader_.errorLine())) +
-          " pliku DXF; dalsza część pliku pominięta");
-    } else if (!reader_.readError().empty()) {
-      log("Błąd odczytu pliku DXF: " + reader_.readError());
-    }
+    if (const std::string problem = reader_.problem(); !problem.empty()) log(problem);
     return DxfTextResult::Finished;
   }
 
@@ -113,19 +110,39 @@ class Converter {
     return false;
   }
 
-  // Starts an entity; the result says whether its numbers read.
+  // Starts an entity (or a vertex of a polyline); the result says whether its numbers read.
   void beginEntity() { badLine_ = 0; }
   bool numbersRead() const { return badLine_ == 0; }
 
+  // The records of one object of the drawing (an entity, a polyline with its vertices) are
+  // kept only when every figure of every one is finite.
+  void startObject(std::size_t line) {
+    objectLine_ = line;
+    objectFirstRecord_ = records_.size();
+    nonFinite_ = false;
+  }
+  void finishObject() {
+    if (!nonFinite_) return;
+    records_.resize(objectFirstRecord_);
+    log("Pominięto obiekt DXF z wiersza " + formatInt(static_cast<long long>(objectLine_)) +
+        ": jego obliczone współrzędne wychodzą poza zakres liczb");
+    nonFinite_ = false;
+  }
+
   void appendRecord(double x, double y, double z, const char* marker) {
+    const double east = (x - mapping_.drawingOriginX) * mapping_.scale + mapping_.surveyOriginX;
+    const double north = (y - mapping_.drawingOriginY) * mapping_.scale + mapping_.surveyOriginY;
+    const double height = z * mapping_.heightFactor;
+    if (!std::isfinite(east) || !std::isfinite(north) || !std::isfinite(height)) {
+      nonFinite_ = true;
+      return;
+    }
     record_.clear();
-    appendFixed(record_, (x - mapping_.drawingOriginX) * mapping_.scale + mapping_.surveyOriginX,
-                2);
+    appendFixed(record_, east, 2);
     record_.push_back(',');
-    appendFixed(record_, (y - mapping_.drawingOriginY) * mapping_.scale + mapping_.surveyOriginY,
-                2);
+    appendFixed(record_, north, 2);
     record_.push_back(',');
-    appendFixed(record_, z * mapping_.heightFactor, 2);
+    appendFixed(record_, height, 2);
     record_ += marker;
     records_.push_back(record_);
   }
@@ -301,6 +318,9 @@ class Converter {
   std::uintmax_t nextProgress_ = 0;
   bool aborted_ = false;
   std::size_t badLine_ = 0;
+  std::size_t objectLine_ = 0;
+  std::size_t objectFirstRecord_ = 0;
+  bool nonFinite_ = false;
   std::string record_;
   std::string text_;
   std::vector<std::pair<Coordinate, Coordinate>> lwVertices_;

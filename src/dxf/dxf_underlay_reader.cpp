@@ -1,7 +1,10 @@
 #include "dxf/dxf_underlay_reader.h"
 
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <numbers>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -15,6 +18,14 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kShortestSegment = 0.01;
+// How much of a name or an unreadable value a log line shows.
+constexpr std::size_t kShownNameBytes = 40;
+
+// A hash that looks up string_views in a table of strings without making a string of each.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 double degrees(double value) { return value / 360 * kTwoPi; }
 
@@ -75,6 +86,34 @@ struct Vertex {
   double x = 0, y = 0, bulge = 0;
 };
 
+// An element of a path before it is stored.
+struct Piece {
+  std::uint16_t kind = kUnderlayLine;
+  double a1 = 0, a2 = 0, a3 = 0, a4 = 0, radius = 0;
+};
+
+// The angles of an arc as the underlay keeps them, in radians: the start in 0..2π, the end in
+// 0..2π too, or one whole turn beyond the start for a full circle. The arc runs counter-clockwise
+// from the start to the end, over the end if that is less than the start.
+struct ArcAngles {
+  double start = 0, end = 0;
+};
+
+// DXF angles are directions: 370° is 10°, and a sweep of many turns draws the same circle as
+// one. Ends that are the same direction but not the same number make the full circle (a
+// CIRCLE's 0..360); equal numbers make an arc of no length.
+ArcAngles arcAngles(double startDegrees, double endDegrees) {
+  auto direction = [](double d) {
+    d = std::fmod(d, 360.0);
+    if (d < 0) d += 360;
+    return d < 360 ? d : 0.0;  // a tiny negative remainder rounds up to 360
+  };
+  const double s = direction(startDegrees);
+  double e = direction(endDegrees);
+  if (e == s && endDegrees != startDegrees) e = s + 360;
+  return {degrees(s), degrees(e)};
+}
+
 class Loader {
  public:
   Loader(DxfPairReader& reader, DxfUnderlay& underlay, const UnderlayReadHooks& hooks)
@@ -104,6 +143,7 @@ class Loader {
         continue;
       }
       const std::string_view name = pair.value;
+      entityLine_ = pair.line;
       if (name == "ENDSEC") {
         inEntities = false;
       } else if (name == "EOF") {
@@ -126,12 +166,7 @@ class Loader {
       }
     }
     if (aborted_) return UnderlayReadResult::Aborted;
-    if (reader_.status() == DxfPairReader::Status::BadCode) {
-      log("Błędny kod grupy w wierszu " + formatInt(static_cast<long long>(reader_.errorLine())) +
-          " pliku DXF; dalsza część pliku pominięta");
-    } else if (!reader_.readError().empty()) {
-      log("Błąd odczytu pliku DXF: " + reader_.readError());
-    }
+    if (const std::string problem = reader_.problem(); !problem.empty()) log(problem);
     for (const auto& [kind, count] : leftOut_) {
       log("Pominięto obiekty DXF typu " + kind + ": " + formatInt(count));
     }
@@ -157,14 +192,17 @@ class Loader {
     if (hooks_.log) hooks_.log(text);
   }
 
+  // Counts an entity of a kind the underlay does not draw. Kinds are told apart by the bytes
+  // the log shows of them, looked up in a hash, so that a drawing of many entities of unknown
+  // kinds loads in time linear in their number.
   void leaveOut(std::string_view kind) {
-    for (auto& [name, count] : leftOut_) {
-      if (name == kind) {
-        ++count;
-        return;
-      }
+    const std::string_view shown = kind.substr(0, kShownNameBytes);
+    auto found = leftOutIndex_.find(shown);
+    if (found == leftOutIndex_.end()) {
+      found = leftOutIndex_.emplace(std::string(shown), leftOut_.size()).first;
+      leftOut_.emplace_back(decodeCp1250(shown), 0);
     }
-    leftOut_.emplace_back(decodeCp1250(kind.substr(0, 40)), 1);
+    ++leftOut_[found->second].second;
   }
 
   // "$ACADVER": drawings from AC1021 on keep their texts in UTF-8.
@@ -220,7 +258,7 @@ class Loader {
     if (badLine_ != 0) return;
     badLine_ = pair.valueLine();
     log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(badLine_)) +
-        " pliku DXF: " + decodeCp1250(pair.value.substr(0, 40)));
+        " pliku DXF: " + decodeCp1250(pair.value.substr(0, kShownNameBytes)));
   }
 
   // Reads the pairs of the current entity up to the next group-0 pair, which is pushed back,
@@ -263,6 +301,20 @@ class Loader {
 
   void stored(bool ok) {
     if (!ok) outOfMemory_ = true;
+  }
+
+  // Whether every value the entity's arithmetic gave is a finite number. An entity whose
+  // figures overflow (an extrusion of 1e308 in each axis, a bulge of 1e300) is left out with a
+  // log line: one infinite element would spoil the extent of the whole underlay.
+  bool finite(std::initializer_list<double> values) {
+    for (double v : values) {
+      if (!std::isfinite(v)) {
+        log("Pominięto obiekt DXF z wiersza " + formatInt(static_cast<long long>(entityLine_)) +
+            ": jego obliczone współrzędne wychodzą poza zakres liczb");
+        return false;
+      }
+    }
+    return true;
   }
 
   void readLine() {
@@ -323,6 +375,10 @@ class Loader {
       n[1] = e.y.value / length;
       n[2] = e.z.value / length;
     }
+    // The axes came out as finite numbers (an extrusion of huge figures overflows its length).
+    bool finite(Loader& l) const {
+      return l.finite({ax[0], ax[1], ax[2], ay[0], ay[1], ay[2], n[0], n[1], n[2]});
+    }
     // The plane lies flat (its normal along ±Z): circles stay circles in the plan.
     bool flat() const { return std::fabs(n[0]) < 1.0 / 64 && std::fabs(n[1]) < 1.0 / 64; }
     bool mirrored() const { return n[2] < 0; }
@@ -373,7 +429,7 @@ class Loader {
     });
     if (!keep() || !x.seen || !y.seen) return;
     const Plane plane(extrusion);
-    if (!plane.valid) return;
+    if (!plane.valid || !plane.finite(*this)) return;
     double angle = rotation.seen ? degrees(rotation.value) : 0;
     // The second alignment point lies on the baseline only for centred, right-aligned,
     // aligned and fitted texts standing on the baseline; then it gives the direction, unless a
@@ -389,6 +445,7 @@ class Loader {
       plane.toWorld(x.value, y.value, z.value, wx, wy);
       angle = plane.worldAngle(angle);
     }
+    if (!finite({wx, wy, angle})) return;
     stored(underlay_.addText(wx, wy, angle, height.value,
                              hasText ? underlayText(text_, utf8_) : std::string()));
   }
@@ -414,31 +471,35 @@ class Loader {
       }
     });
     if (!keep() || !x.seen || !y.seen) return;
-    double s = start.seen ? degrees(start.value) : 0, e = end.seen ? degrees(end.value) : kTwoPi;
+    // Angles in degrees; a CIRCLE is one whole turn from 0.
+    double s = start.seen ? start.value : 0, e = end.seen ? end.value : 360;
     double cx = x.value, cy = y.value;
     if (!extrusion.isWorld()) {
       const Plane plane(extrusion);
+      if (plane.valid && !plane.finite(*this)) return;
       // A circle in a tilted plane is an ellipse in the plan, which the underlay cannot hold.
       if (!plane.valid || !plane.flat()) return leaveOut(std::string(name) + " (OCS)");
       if (plane.mirrored()) {
         // Seen from above the arc runs the other way round: from the mirror of its end.
         cx = -cx;
-        const double mirroredStart = std::numbers::pi - e;
-        e = std::numbers::pi - s;
+        const double mirroredStart = 180 - e;
+        e = 180 - s;
         s = mirroredStart;
       }
     }
-    stored(underlay_.addArc(cx, cy, s, e, radius.value));
+    const ArcAngles angles = arcAngles(s, e);
+    stored(underlay_.addArc(cx, cy, angles.start, angles.end, radius.value));
   }
 
-  // One segment of a polyline, straight or (with a bulge) an arc through both vertices.
+  // One segment of a polyline, straight or (with a bulge) an arc through both vertices, added
+  // to the entity's pieces.
   void segment(const Vertex& a, const Vertex& b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double chord = std::hypot(dx, dy);
     if (!(chord >= kShortestSegment)) return;
     // A bulge too small to part the arc from its chord is a straight segment.
     if (std::fabs(a.bulge) * chord / 2 < 1e-9) {
-      stored(underlay_.addElement(kUnderlayLine, a.x, a.y, b.x, b.y));
+      pieces_.push_back({kUnderlayLine, a.x, a.y, b.x, b.y, 0});
       return;
     }
     // The bulge is the tangent of a quarter of the arc's angle, positive counter-clockwise.
@@ -450,19 +511,29 @@ class Loader {
     const double radius = std::hypot(a.x - cx, a.y - cy);
     const double angleA = positiveAngle(std::atan2(a.y - cy, a.x - cx));
     const double angleB = positiveAngle(std::atan2(b.y - cy, b.x - cx));
-    if (!std::isfinite(radius)) return;
     if (bulge > 0) {
-      stored(underlay_.addArc(cx, cy, angleA, angleB, radius));
+      pieces_.push_back({kUnderlayArc, cx, cy, angleA, angleB, radius});
     } else {
-      stored(underlay_.addArc(cx, cy, angleB, angleA, radius));
+      pieces_.push_back({kUnderlayArc, cx, cy, angleB, angleA, radius});
     }
   }
 
+  // The segments of a path, stored only when every figure of every one is finite.
   void storePath(const std::vector<Vertex>& vertices, bool closed) {
-    for (std::size_t k = 1; k < vertices.size() && !stopped(); ++k) {
-      segment(vertices[k - 1], vertices[k]);
+    pieces_.clear();
+    for (const Vertex& v : vertices) {
+      if (!finite({v.x, v.y, v.bulge})) return;
     }
-    if (closed && vertices.size() >= 2 && !stopped()) segment(vertices.back(), vertices.front());
+    for (std::size_t k = 1; k < vertices.size(); ++k) segment(vertices[k - 1], vertices[k]);
+    if (closed && vertices.size() >= 2) segment(vertices.back(), vertices.front());
+    for (const Piece& p : pieces_) {
+      if (!finite({p.a1, p.a2, p.a3, p.a4, p.radius})) return;
+    }
+    for (std::size_t k = 0; k < pieces_.size() && !stopped(); ++k) {
+      const Piece& p = pieces_[k];
+      stored(p.kind == kUnderlayArc ? underlay_.addArc(p.a1, p.a2, p.a3, p.a4, p.radius)
+                                    : underlay_.addElement(p.kind, p.a1, p.a2, p.a3, p.a4));
+    }
   }
 
   // Vertices in the plan: a polyline in a mirrored or tilted plane, its bulges turned with it.
@@ -582,8 +653,12 @@ class Loader {
   bool hiddenEntity_ = false;
   long long hidden_ = 0;
   std::unordered_set<std::string> offLayers_;
+  // The kinds left out with their counts, in the order they first came.
   std::vector<std::pair<std::string, long long>> leftOut_;
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> leftOutIndex_;
   std::vector<Vertex> vertices_;
+  std::vector<Piece> pieces_;
+  std::size_t entityLine_ = 0;  // of the group-0 pair that opened the entity being read
   std::string text_;
 };
 

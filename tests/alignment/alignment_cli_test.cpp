@@ -108,6 +108,33 @@ TEST(AlignmentCli, LandXmlAlignmentsAreChosenByName) {
   EXPECT_EQ(runCli("station " + kAlignment + " --alignment-name Oś 20").status, 1);
 }
 
+// A file in its own code page gives the names it declares, so that --alignment-name finds
+// them; geometry that overflows is refused instead of printing figures that are no numbers.
+TEST(AlignmentCli, LandXmlInItsDeclaredEncodingAndOverflowingGeometry) {
+  merilon::testing::TempFolder folder;
+  const auto file = [&](const std::string& name, const std::string& encoding,
+                        const std::string& element) {
+    merilon::testing::writeBytes(
+        folder / name, "<?xml version=\"1.0\" encoding=\"" + encoding +
+                           "\"?>\n<LandXML><Alignments>\n<Alignment name=\"\xA3\xF3\x64\x9F\">"
+                           "<CoordGeom>\n" +
+                           element + "\n</CoordGeom></Alignment></Alignments></LandXML>\n");
+    return (folder / name).string();
+  };
+  const std::string line = "<Line><Start>0 0</Start><End>100 0</End></Line>";
+  auto run = runCli("station " + file("os.xml", "windows-1250", line) +
+                    " --alignment-name Łódź 20");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "20.000000\t0.000000\t20.000000\t0.000000\n");
+  run = runCli("station " +
+               file("luk.xml", "windows-1250",
+                    "<Curve rot=\"cw\" radius=\"1e308\" length=\"10\"><Start>0 0</Start>"
+                    "<End>10 0</End></Curve>") +
+               " 5");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+}
+
 TEST(AlignmentCli, SectionsAlongALandXmlAlignmentMatchThoseAlongTheTrsFile) {
   merilon::testing::TempFolder folder;
   const std::string points = (folder / "pomiar.meri").string();

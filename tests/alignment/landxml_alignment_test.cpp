@@ -283,6 +283,21 @@ TEST(LandXmlRefusals, ElementsAtFaultAreNamedWithTheirLine) {
       {"<Line><Start>0 x</Start><End>1 0</End></Line>\n",
        "Element <Line> w wierszu 5: brak lub błędne współrzędne początku (<Start>) albo końca "
        "(<End>)"},
+      {"<Curve rot=\"cw\" radius=\"1e308\" length=\"10\"><Start>0 0</Start><End>10 0</End>"
+       "</Curve>\n",
+       "Element <Curve> w wierszu 5: geometria elementu wychodzi poza zakres liczb"},
+      {"<Spiral rot=\"cw\" length=\"10\" radiusStart=\"1e-300\" radiusEnd=\"INF\"><Start>0 "
+       "0</Start><End>10 0</End></Spiral>\n",
+       "Element <Spiral> w wierszu 5: geometria elementu wychodzi poza zakres liczb"},
+      {"<Line><Start>-1e308 0</Start><End>1e308 0</End></Line>\n",
+       "Element <Line> w wierszu 5: geometria elementu wychodzi poza zakres liczb"},
+      {"<Curve rot=\"cw\" radius=\"1e-320\" length=\"10\"><Start>0 0</Start><End>10 0</End>"
+       "</Curve>\n",
+       "Element <Curve> w wierszu 5: brak lub błędny promień łuku (radius)"},
+      // A clothoid that turns thousands of radians ends 1e27 m away: no rounding may hide it.
+      {"<Spiral rot=\"cw\" length=\"10\" radiusStart=\"INF\" radiusEnd=\"0.001\"><Start>0 "
+       "0</Start><End>10 0</End></Spiral>\n",
+       "Element <Spiral> w wierszu 5: długość i promienie niezgodne z punktami początku i końca"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.geometry);
@@ -292,7 +307,8 @@ TEST(LandXmlRefusals, ElementsAtFaultAreNamedWithTheirLine) {
     std::vector<AlignmentRecord> records;
     EXPECT_EQ(file.records(0, records, error), c.error.empty());
     if (!c.error.empty()) {
-      EXPECT_EQ(error, c.error);
+      // A difference of an overflowing size is not spelled out here.
+      EXPECT_EQ(error.substr(0, c.error.size()), c.error);
     }
   }
   const struct {
@@ -311,6 +327,101 @@ TEST(LandXmlRefusals, ElementsAtFaultAreNamedWithTheirLine) {
   }
   EXPECT_TRUE(looksLikeLandXml("\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- x --><lx:LandXML>"));
   EXPECT_FALSE(looksLikeLandXml("TRASA\r\n<LandXML>"));
+}
+
+// UTF-16 bytes of a UTF-16 text, in either byte order, with or without a byte-order mark.
+std::string utf16(std::u16string_view text, bool bigEndian, bool mark) {
+  std::string out;
+  if (mark) out += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t c : text) {
+    const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return out;
+}
+
+// The name "Łódź Śląsk" in each declared encoding comes out as the same UTF-8, so that it
+// shows right and can be chosen by name; the lines stay the file's lines.
+TEST(LandXmlEncodings, DeclaredEncodingsAreHonoured) {
+  const auto doc = [](const std::string& encoding, const std::string& name) {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding +
+           "\"?>\n<LandXML>\n<Alignments>\n<Alignment name=\"" + name +
+           "\"><CoordGeom>\n<Chain/></CoordGeom></Alignment></Alignments></LandXML>\n";
+  };
+  const std::u16string doc16 =
+      u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<LandXML>\n<Alignments>\n<Alignment "
+      u"name=\"Łódź Śląsk\"><CoordGeom>\n<Chain/></CoordGeom></Alignment></Alignments></LandXML>\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"windows-1250", doc("windows-1250", "\xA3\xF3\x64\x9F \x8Cl\xB9sk")},
+      {"ISO-8859-2", doc("ISO-8859-2", "\xA3\xF3\x64\xBC \xA6l\xB1sk")},
+      {"latin2 in other letters", doc("Latin2", "\xA3\xF3\x64\xBC \xA6l\xB1sk")},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + doc("UTF-8", "Łódź Śląsk")},
+      {"UTF-8 undeclared", doc("", "Łódź Śląsk").replace(19, 12, "")},
+      {"UTF-16LE with its mark", utf16(doc16, false, true)},
+      {"UTF-16BE with its mark", utf16(doc16, true, true)},
+      {"UTF-16LE without a mark", utf16(doc16, false, false)},
+      {"UTF-16BE without a mark", utf16(doc16, true, false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LandXmlFile file;
+    std::string error;
+    ASSERT_TRUE(file.loadText(c.bytes, error)) << error;
+    ASSERT_EQ(file.alignments().size(), 1u);
+    EXPECT_EQ(file.alignments()[0].name, "Łódź Śląsk");
+    EXPECT_EQ(findLandXmlAlignment(file, "Łódź Śląsk"), 0);
+    EXPECT_EQ(file.alignments()[0].line, 4);
+    std::vector<AlignmentRecord> records;
+    EXPECT_FALSE(file.records(0, records, error));
+    EXPECT_EQ(error, "Element <Chain> w wierszu 5: nieobsługiwany rodzaj elementu trasy");
+    ASSERT_EQ(file.lines().size(), 5u);
+    EXPECT_TRUE(file.lines()[3].starts_with("<Alignment name=\"Łódź Śląsk\"")) << file.lines()[3];
+  }
+  // Encodings the program does not know are refused when the text holds more than ASCII; so is
+  // UTF-16 cut in the middle of a character.
+  const struct {
+    std::string bytes, error;
+  } refused[] = {
+      {doc("KOI8-R", "\xF0\xD2\xCF"), "nieobsługiwane kodowanie znaków \"koi8-r\""},
+      {utf16(doc16, false, true) + "\n", "tekst UTF-16 urwany w środku znaku"},
+      {utf16(doc16, true, true) + "\xD8\x3D", "tekst UTF-16 urwany w środku znaku"},
+      {utf16(u"<LandXML>\xDC00", true, false), "błędny tekst UTF-16 (niesparowany znak zastępczy)"},
+  };
+  for (const auto& r : refused) {
+    LandXmlFile file;
+    std::string error;
+    EXPECT_FALSE(file.loadText(r.bytes, error));
+    EXPECT_EQ(error, r.error);
+  }
+  LandXmlFile ascii;
+  std::string error;
+  EXPECT_TRUE(ascii.loadText(doc("KOI8-R", "A"), error)) << error;
+  // A UTF-16 file is told by its content whatever its name.
+  TempFolder folder;
+  testing::writeBytes(folder / "OS.DAT", utf16(doc16, true, false));
+  EXPECT_TRUE(looksLikeLandXmlFile(folder / "OS.DAT"));
+}
+
+// Many alignments, each named with its line whatever the line ends, in time linear in their
+// number (the benchmark measures that).
+TEST(LandXmlList, EveryAlignmentIsNamedWithItsLine) {
+  std::string text = "<LandXML>\r\n<Alignments>\n";
+  for (int k = 0; k < 20000; ++k) {
+    text += "<Alignment name=\"A" + std::to_string(k) + "\"><CoordGeom/></Alignment>" +
+            (k % 2 ? "\n" : "\r\n");
+  }
+  text += "</Alignments></LandXML>";
+  LandXmlFile file;
+  std::string error;
+  ASSERT_TRUE(file.loadText(text, error)) << error;
+  ASSERT_EQ(file.alignments().size(), 20000u);
+  for (int k = 0; k < 20000; k += 997) {
+    EXPECT_EQ(file.alignments()[static_cast<std::size_t>(k)].line, k + 3);
+  }
+  EXPECT_EQ(file.alignments().back().line, 20002);
 }
 
 TEST(LandXmlChoice, SeveralAlignmentsAskWhichOneAndCancellingKeepsTheLoadedOne) {

@@ -53,14 +53,16 @@ void drawOneByOne(DrawTarget& t, DxfUnderlay& u) {
         if (a4 > 0) t.drawWorldText(u.text(e), 14, 6, a1, a2, a3 < 0 ? a3 + 2 * kPi : a3, a4);
         break;
       default: {
-        const double r = u.radius(e), step = arcStep(r, t.view().scaleX);
-        const double end = a4 < a3 ? a4 + 2 * kPi : a4;
-        double a = a3;
-        t.worldPen(0, a1 + r * std::cos(a), a2 + r * std::sin(a));
-        do {
-          a = std::min(a + step, end);
-          t.worldPen(1, a1 + r * std::cos(a), a2 + r * std::sin(a));
-        } while (a < end);
+        // Every chord of the arc, however little of it shows.
+        const double r = u.radius(e);
+        double sweep = a4 - a3;
+        if (sweep < 0) sweep = std::fmod(sweep, 2 * kPi) + 2 * kPi;
+        sweep = std::min(sweep, 2 * kPi);
+        const ArcChords chords = arcChords(r, sweep, t.view().scaleX);
+        for (long k = 0; k <= chords.count; ++k) {
+          const double a = a3 + (k == chords.count ? sweep : static_cast<double>(k) * chords.step);
+          t.worldPen(k == 0 ? 0 : 1, a1 + r * std::cos(a), a2 + r * std::sin(a));
+        }
       }
     }
   }
@@ -196,6 +198,66 @@ TEST(UnderlayDrawing, BucketsLeaveOutOnlyWhatCannotShow) {
       EXPECT_LT(near.size(), 2000u);
     }
   }
+}
+
+// An arc costs what it covers on the surface: sweeps of many turns draw the circle once, a
+// point-like circle is one chord, and a circle far larger than the view is cut into chords
+// only where it crosses the view (the same pixels as all its chords).
+TEST(UnderlayDrawing, ChordsAreBoundedByWhatTheArcCoversOnTheSurface) {
+  const double circle = std::ceil(2 * kPi / arcStep(50, 1));
+  const struct {
+    const char* what;
+    double cx, cy, start, end, radius;
+    double most;  // chords drawn
+  } cases[] = {
+      {"a billion degrees", 200, 150, 0, 1e9 / 180 * kPi, 50, circle},
+      {"a billion degrees backwards", 200, 150, 1e9 / 180 * kPi, 0, 50, circle},
+      {"no radius", 200, 150, 0, 2 * kPi, 0, 1},
+      {"a radius of a hundred nanometres", 200, 150, 0, 2 * kPi, 1e-7, 1},
+      {"a radius of a thousand kilometres through the view", 200, 150 - 1e6, 0, 2 * kPi, 1e6, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Target t;
+    DxfUnderlay u;
+    u.underlayShown = true;
+    ASSERT_TRUE(u.addArc(c.cx, c.cy, c.start, c.end, c.radius));
+    const std::vector<CanvasOp> ops = drawn(t, u);
+    EXPECT_GE(ops.size(), 1u);
+    EXPECT_LE(static_cast<double>(ops.size()), c.most);
+    t.canvas.ops.clear();
+    drawOneByOne(t.target, u);
+    EXPECT_TRUE(same(ops, t.canvas.ops));
+  }
+}
+
+// A long redraw of the underlay shows what it drew so far and takes Esc, as the point layers do:
+// six thousand circles of some forty chords each are far fewer elements than a progress step
+// of lines would be.
+TEST(UnderlayDrawing, ALongRedrawShowsItsProgressAndStopsOnEsc) {
+  testing::DrawingProgram d;
+  d.addPoint(0, 0, 1);
+  d.addPoint(1000, 600, 2);
+  DxfUnderlay& u = d.program->underlay;
+  for (int k = 0; k < 6000; ++k) ASSERT_TRUE(u.addArc(500, 300, 0, 2 * kPi, 100 + k % 150));
+  u.underlayShown = true;
+  d.open();
+  d.canvas.ops.clear();
+  d.window().CaloscClick();
+  const std::size_t whole = d.canvas.of(CanvasOp::Line).size();
+  // Esc as soon as the window shows some of the underlay.
+  std::size_t shownAtEsc = 0;
+  d.platform.onPendingEvents = [&](int) {
+    if (!d.window().redrawing() || shownAtEsc > 0) return;
+    shownAtEsc = d.canvas.of(CanvasOp::Line).size();
+    if (shownAtEsc > 0) d.window().FormKeyDown(DrawingKey::Escape, false, false);
+  };
+  d.canvas.ops.clear();
+  d.window().OdswiezClick();
+  EXPECT_GT(shownAtEsc, 0u);
+  EXPECT_LT(shownAtEsc, whole / 2);
+  EXPECT_EQ(d.canvas.of(CanvasOp::Line).size(), shownAtEsc);
+  EXPECT_FALSE(d.window().redrawing());
 }
 
 TEST(UnderlayDrawing, FirstInTheSceneAndGoneWhenDetached) {

@@ -96,6 +96,39 @@ TEST_F(DxfExport, GoldenFiles) {
   EXPECT_TRUE(t.platform.messages.empty()) << t.platform.shownTexts().front();
 }
 
+// A count line announcing more sections than the file holds draws what it holds, as the right
+// count does, up to counts beyond any integer.
+TEST_F(DxfExport, AnnouncedSectionCountIsBoundedByTheFile) {
+  survey();
+  sections();
+  const auto right = t.folder / "right.dxf";
+  exportWith({false, false, false, false, true}, right);
+  // The layer's entry and the chainage labels of the six sections.
+  const std::string drawing = readBytes(right);
+  std::size_t labels = 0;
+  for (auto at = drawing.find("PIKPOPRZ"); at != std::string::npos;
+       at = drawing.find("PIKPOPRZ", at + 1)) {
+    ++labels;
+  }
+  EXPECT_EQ(labels, 7u);
+  std::string ter = readBytes(kData / "alignment" / "teren.TER");
+  const std::string countLine = "Teren z Merilonu,0,20.00,301.20,5\r\n";
+  const auto at = ter.find(countLine);
+  ASSERT_NE(at, std::string::npos);
+  for (const char* count : {"2147483646", "2147483647", "2147483648", "99999999999999"}) {
+    SCOPED_TRACE(count);
+    writeBytes(t.folder / "wiele.TER",
+               std::string(ter).replace(at, countLine.size(),
+                                        "Teren z Merilonu,0,20.00,301.20," + std::string(count) +
+                                            "\r\n"));
+    t.program->FormPoprzeczka.lastTerFileName = (t.folder / "wiele.TER").string();
+    t.program->FormPoprzeczka.sectionTextLoaded = false;
+    const auto out = t.folder / (std::string(count) + ".dxf");
+    exportWith({false, false, false, false, true}, out);
+    EXPECT_TRUE(readBytes(out) == drawing) << "differs from the drawing of the right count";
+  }
+}
+
 TEST_F(DxfExport, EntityLinesOfTheSpecifiedCases) {
   add(100, 200, 5.5, "P");
   const auto out = t.folder / "one.dxf";

@@ -72,8 +72,11 @@ TEST(DxfPairReader, PushBackBadCodesAndBinary) {
 
 TEST(DxfPairReader, FileInBlocksGivesThePairsOfTheBytes) {
   testing::TempFolder folder;
-  // A value longer than a read block, and CR LF split across block ends at every offset nearby.
-  std::string text = "0\r\nTEXT\r\n1\r\n" + std::string(9 << 20, 'x') + "\r\n";
+  // The longest value there may be across the end of the first read block, and CR LF split
+  // across block ends at every offset nearby.
+  std::string text = "0\r\nTEXT\r\n";
+  for (int k = 0; k < 250000; ++k) text += " 10\r\n" + std::to_string(k) + ".25\r\n";
+  text += "1\r\n" + std::string(DxfPairReader::kLongestLine, 'x') + "\r\n";
   for (int k = 0; k < 200000; ++k) text += " 10\r\n" + std::to_string(k) + ".25\r\n";
   text += "0\r\nEOF\r\n";
   testing::writeBytes(folder / "big.dxf", text);
@@ -92,10 +95,53 @@ TEST(DxfPairReader, FileInBlocksGivesThePairsOfTheBytes) {
     ++n;
   }
   EXPECT_FALSE(fromFile.next(a));
-  EXPECT_EQ(n, 200003u);
+  EXPECT_EQ(n, 450003u);
   EXPECT_EQ(fromFile.position(), text.size());
   EXPECT_FALSE(fromFile.open(folder / "missing.dxf", error));
   EXPECT_FALSE(error.empty());
+}
+
+// A line longer than any value ends the reading there, naming the line, instead of growing the
+// buffer for as long as the file goes on without a line end.
+TEST(DxfPairReader, ALineLongerThanAnyValueEndsTheReading) {
+  const std::size_t longest = DxfPairReader::kLongestLine;
+  const struct {
+    std::string bytes;
+    std::size_t pairs;
+    DxfPairReader::Status status;
+    std::size_t errorLine;
+  } cases[] = {
+      {"0\nTEXT\n1\n" + std::string(longest, 'x') + "\n0\nEOF\n", 3, DxfPairReader::Status::End, 0},
+      {"0\nTEXT\n1\n" + std::string(longest + 1, 'x') + "\n0\nEOF\n", 1,
+       DxfPairReader::Status::LongLine, 4},
+      {"0\nTEXT\n" + std::string(longest + 1, ' ') + "1\nA\n", 1, DxfPairReader::Status::LongLine,
+       3},
+      {"0\nTEXT\n1\n" + std::string(longest + 1, 'x'), 1, DxfPairReader::Status::LongLine, 4},
+  };
+  testing::TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.errorLine);
+    testing::writeBytes(folder / "long.dxf", c.bytes);
+    DxfPairReader fromBytes, fromFile;
+    std::string error;
+    fromBytes.openBytes(c.bytes);
+    ASSERT_TRUE(fromFile.open(folder / "long.dxf", error));
+    for (DxfPairReader* r : {&fromBytes, &fromFile}) {
+      EXPECT_EQ(pairsOf(*r).size(), c.pairs);
+      EXPECT_EQ(r->status(), c.status);
+      EXPECT_EQ(r->errorLine(), c.errorLine);
+    }
+  }
+  // Megabytes of NUL bytes without a line end: the line is given up at its first megabyte.
+  testing::writeBytes(folder / "nul.dxf", std::string(9 << 20, '\0'));
+  DxfPairReader r;
+  std::string error;
+  ASSERT_TRUE(r.open(folder / "nul.dxf", error));
+  DxfPair p;
+  EXPECT_FALSE(r.next(p));
+  EXPECT_EQ(r.status(), DxfPairReader::Status::LongLine);
+  EXPECT_EQ(r.problem(),
+            "Wiersz 1 pliku DXF jest dłuższy niż 1 MB; dalsza część pliku pominięta");
 }
 
 }  // namespace

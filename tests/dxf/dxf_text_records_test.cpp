@@ -118,6 +118,11 @@ TEST(DxfTextRecords, EntityHandlers) {
        "0 TEXT|10 0|20 0|1 +12.5 m|0 TEXT|10 0|20 0|1 1 2",
        {"0.00,0.00,12.50"},
        {"Nieczytelna liczba w wierszu 20 pliku DXF: 1 2"}},
+      {"an entity whose arithmetic overflows is left out, naming its line",
+       "0 TEXT|10 1|20 2|30 3|210 1e308|220 1e308|230 1e308|1 7|0 POINT|10 4|20 5",
+       {"4.00,5.00,0.00"},
+       {"Pominięto obiekt DXF z wiersza 5: jego obliczone współrzędne wychodzą poza zakres "
+        "liczb"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,6 +164,19 @@ TEST(DxfTextRecords, SectionsAndTheEndOfTheFile) {
       convert(dxf(kEntities + "0 POINT|10 101|20 201.5|30 3|0 TEXT|10 100|20 200|1 7" + kEnd), m)
           .records,
       (Lines{"5002.00,6003.00,1.50", "5000.00,6000.00,3.50"}));
+  // A figure the mapping takes beyond the numbers leaves out its whole entity, and only it.
+  const Converted overflow = convert(dxf(kEntities +
+                                         "0 POLYLINE|66 1|0 VERTEX|10 101|20 201|0 VERTEX|10 "
+                                         "1e308|20 201|0 SEQEND|0 LINE|10 101|20 201|11 102|21 "
+                                         "-1e308|0 POINT|10 101|20 201.5|30 3" +
+                                         kEnd),
+                                     m);
+  EXPECT_EQ(overflow.records, Lines{"5002.00,6003.00,1.50"});
+  EXPECT_EQ(overflow.log,
+            (Lines{"Pominięto obiekt DXF z wiersza 5: jego obliczone współrzędne wychodzą poza "
+                   "zakres liczb",
+                   "Pominięto obiekt DXF z wiersza 23: jego obliczone współrzędne wychodzą poza "
+                   "zakres liczb"}));
 }
 
 // --- The command

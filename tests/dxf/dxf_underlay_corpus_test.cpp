@@ -282,8 +282,18 @@ std::vector<std::string> elements(const DxfUnderlay& u) {
   for (int e = 1; e <= u.elementCount; ++e) {
     const auto i = static_cast<std::size_t>(e);
     std::string s = formatInt(u.elementKind[i]);
-    for (double a : {u.elementA1[i], u.elementA2[i], u.elementA3[i], u.elementA4[i]}) {
-      s += " " + formatGeneral(a);
+    double a3 = u.elementA3[i], a4 = u.elementA4[i];
+    if (u.elementKind[i] == kUnderlayArc) {
+      // An arc as it is drawn: the direction of its start and its sweep up to one turn.
+      constexpr double kTurn = 2 * std::numbers::pi;
+      const double sweep = a4 - a3 < 0 ? std::fmod(a4 - a3, kTurn) + kTurn : a4 - a3;
+      a3 = std::fmod(a3, kTurn) < 0 ? std::fmod(a3, kTurn) + kTurn : std::fmod(a3, kTurn);
+      if (kTurn - a3 < 1e-9) a3 = 0;  // a whole turn less a rounding is 0
+      a4 = std::min(sweep, kTurn);
+    }
+    for (double a : {u.elementA1[i], u.elementA2[i]}) s += " " + formatGeneral(a);
+    for (double a : {a3, a4}) {
+      s += " " + (u.elementKind[i] == kUnderlayArc ? formatFixed(a, 10) : formatGeneral(a));
     }
     if (u.elementKind[i] == kUnderlayText) s += " " + u.text(e);
     if (u.elementKind[i] == kUnderlayArc) s += " r" + formatGeneral(u.radius(e));

@@ -167,6 +167,31 @@ TEST(DxfUnderlayReader, Entities) {
        {"Pominięto obiekty DXF typu SPLINE: 2", "Pominięto obiekty DXF typu INSERT: 1",
         "Pominięto obiekty DXF typu ELLIPSE: 1", "Pominięto obiekty DXF typu POLYLINE (siatka): 1",
         "Pominięto obiekty DXF typu CIRCLE (OCS): 1"}},
+      {"kinds with letters of the code page or longer than the log shows, counted once each",
+       "0 \xAF\xD3\xA3W|0 \xAF\xD3\xA3W|0 " + std::string(40, 'K') + "1|0 " + std::string(40, 'K') +
+           "2|0 " + std::string(40, 'K'),
+       {},
+       {"Pominięto obiekty DXF typu ŻÓŁW: 2",
+        "Pominięto obiekty DXF typu " + std::string(40, 'K') + ": 3"}},
+      {"DXF angles are directions: sweeps of many turns are one turn at most",
+       "0 ARC|10 0|20 0|40 1|50 0|51 1000000000|0 ARC|10 0|20 0|40 1|50 -1000000000|51 0|0 ARC|10 "
+       "0|20 0|40 1|50 0|51 720|0 ARC|10 0|20 0|40 1|50 30|51 30|0 ARC|10 0|20 0|40 1|50 370|51 "
+       "-350",
+       {"arc 0.0000,0.0000 r1.0000 0.0000..4.8869", "arc 0.0000,0.0000 r1.0000 1.3963..0.0000",
+        "arc 0.0000,0.0000 r1.0000 0.0000..6.2832", "arc 0.0000,0.0000 r1.0000 0.5236..0.5236",
+        "arc 0.0000,0.0000 r1.0000 0.1745..6.4577"},
+       {}},
+      {"an entity whose arithmetic overflows is left out, naming its line",
+       "0 TEXT|10 1|20 2|40 1|210 1e308|220 1e308|230 1e308|1 A|0 ARC|10 0|20 0|40 1|210 "
+       "1e308|220 1e308|230 1e308|0 LWPOLYLINE|90 2|210 1e308|220 1e308|230 1e308|10 0|20 0|10 "
+       "1|20 0|0 POLYLINE|66 1|0 VERTEX|10 0|20 0|42 1e300|0 VERTEX|10 1|20 0|0 SEQEND|0 LINE|10 "
+       "0|20 0|11 1|21 1",
+       {"line 0.0000,0.0000 1.0000,1.0000"},
+       {"Pominięto obiekt DXF z wiersza 5: jego obliczone współrzędne wychodzą poza zakres liczb",
+        "Pominięto obiekt DXF z wiersza 21: jego obliczone współrzędne wychodzą poza zakres liczb",
+        "Pominięto obiekt DXF z wiersza 35: jego obliczone współrzędne wychodzą poza zakres liczb",
+        "Pominięto obiekt DXF z wiersza 53: jego obliczone współrzędne wychodzą poza zakres "
+        "liczb"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,6 +228,12 @@ TEST(DxfUnderlayReader, LayersSectionsAndTheEndOfTheFile) {
   EXPECT_EQ(broken.elements, Lines{"point 1.0000,1.0000"});
   EXPECT_EQ(broken.log,
             Lines{"Błędny kod grupy w wierszu 13 pliku DXF; dalsza część pliku pominięta"});
+  // So does a line longer than any value, however long it goes on.
+  const Loaded endless = load(dxf(kEntities + "0 POINT|10 1|20 1|0 TEXT") + "1\r\n" +
+                              std::string(DxfPairReader::kLongestLine + 1, '\0'));
+  EXPECT_EQ(endless.elements, Lines{"point 1.0000,1.0000"});
+  EXPECT_EQ(endless.log,
+            Lines{"Wiersz 14 pliku DXF jest dłuższy niż 1 MB; dalsza część pliku pominięta"});
   // No ENTITIES, no element; a UTF-8 drawing keeps its letters.
   EXPECT_TRUE(load(dxf("0 SECTION|2 HEADER|0 ENDSEC|0 POINT|10 1|20 1|0 EOF")).elements.empty());
   EXPECT_EQ(load(dxf("0 SECTION|2 HEADER|9 $ACADVER|1 AC1021|0 ENDSEC|" + kEntities +

@@ -1,0 +1,131 @@
+// Work bounded by the size of the input on files made to cost: a DXF underlay of entities of
+// kinds it leaves out, a LandXML file of many alignments, and a DXF drawing that is one line
+// without end. Each runs over a series of sizes, so that the time is seen to grow in
+// proportion to the input (the fitted complexity is printed after each series).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "alignment/landxml_alignment.h"
+#include "bench_process.h"
+#include "bench_support.h"
+#include "dxf/dxf_pair_reader.h"
+#include "dxf/dxf_underlay_reader.h"
+
+namespace {
+
+using namespace merilon;
+using merilon::bench::benchFolder;
+
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+// A drawing of `count` entities of a kind the underlay does not draw, named with a Polish
+// capital in code page 1250: about 20 bytes an entity (4 MB for 200,000).
+std::filesystem::path unknownKinds(long count) {
+  const auto file = benchFolder() / ("unknown_kinds_" + std::to_string(count) + ".dxf");
+  if (std::filesystem::exists(file)) return file;
+  std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  for (long k = 0; k < count; ++k) text += "  0\r\n\xAFURAW\r\n  8\r\nMAPA\r\n";
+  text += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  writeFile(file, text);
+  return file;
+}
+
+void BM_UnderlayLoadUnknownKinds(benchmark::State& state) {
+  const auto file = unknownKinds(state.range(0));
+  for (auto _ : state) {
+    DxfPairReader reader;
+    std::string error;
+    reader.open(file, error);
+    DxfUnderlay underlay;
+    UnderlayReadHooks hooks;
+    std::size_t logLines = 0;
+    hooks.log = [&logLines](const std::string&) { ++logLines; };
+    readUnderlay(reader, underlay, hooks);
+    benchmark::DoNotOptimize(logLines);
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+}
+BENCHMARK(BM_UnderlayLoadUnknownKinds)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// A LandXML file of `count` alignments of one straight each, on lines of their own.
+std::filesystem::path manyAlignments(long count) {
+  const auto file = benchFolder() / ("alignments_" + std::to_string(count) + ".xml");
+  if (std::filesystem::exists(file)) return file;
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LandXML>\n<Alignments>\n";
+  for (long k = 0; k < count; ++k) {
+    text += "<Alignment name=\"Oś " + std::to_string(k) +
+            "\" staStart=\"0\">\n<CoordGeom>\n<Line><Start>0 0</Start><End>100 0</End></Line>\n"
+            "</CoordGeom>\n</Alignment>\n";
+  }
+  text += "</Alignments>\n</LandXML>\n";
+  writeFile(file, text);
+  return file;
+}
+
+void BM_LandXmlManyAlignments(benchmark::State& state) {
+  const auto file = manyAlignments(state.range(0));
+  for (auto _ : state) {
+    LandXmlFile landXml;
+    std::string error;
+    landXml.load(file, error);
+    benchmark::DoNotOptimize(landXml.alignments().size());
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+}
+BENCHMARK(BM_LandXmlManyAlignments)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// merilon-cli dxf2txt on a drawing of `megabytes` MB of NUL bytes, one line without end: its
+// wall time and peak memory, which must not follow the file's size.
+void BM_Dxf2TxtOfALineWithoutEnd(benchmark::State& state) {
+  const auto file = benchFolder() / ("nul_" + std::to_string(state.range(0)) + "MB.dxf");
+  if (!std::filesystem::exists(file)) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    const std::string block(1 << 20, '\0');
+    for (long k = 0; k < state.range(0); ++k) std::fwrite(block.data(), 1, block.size(), f);
+    std::fclose(f);
+  }
+  const auto out = benchFolder() / "nul.txt";
+  double peak = 0;
+  for (auto _ : state) {
+    const auto run =
+        merilon::bench::runCli(benchFolder(), {"dxf2txt", file.string(), "-o", out.string(),
+                                               "--force"});
+    state.SetIterationTime(run.seconds);
+    peak = std::max(peak, run.peakMegabytes);
+  }
+  state.counters["file_MB"] = static_cast<double>(state.range(0));
+  state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_Dxf2TxtOfALineWithoutEnd)
+    ->Arg(128)
+    ->Arg(512)
+    ->Arg(2048)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
