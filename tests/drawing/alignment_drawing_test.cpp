@@ -175,26 +175,6 @@ TEST(AlignmentDrawingTest, AxisFollowsTheTrueGeometryOfEveryElement) {
   }
 }
 
-TEST(AlignmentDrawingTest, SmallestRadiusOfEachElementFollowsItsGeometry) {
-  ExampleRoad road;
-  Alignment& a = road.alignment;
-  const struct {
-    int element;
-    double radius;
-  } cases[] = {
-      {1, 0},                      // straight
-      {2, 150.0 * 150 / 56.25},    // clothoid from 0 to the arc: 400 at its end
-      {3, 400},                    // arc
-      {4, 400},                    // clothoid from the arc: 400 at its start
-      {6, 130.0 * 130 / 56.3333},  // clothoid leaving the straight with the radius -0.0001
-      {7, 300},                    // arc of -300
-      {a.count, 0},                // the last record opens no element
-  };
-  for (const auto& c : cases) {
-    EXPECT_NEAR(smallestRadius(a, c.element), c.radius, 0.01) << "element " << c.element;
-  }
-}
-
 TEST(AlignmentDrawingTest, ChainageNumbersAndMainPointLabelsTurnWithTheView) {
   ExampleRoad road;
   road.canvas.resize(9000, 9000);

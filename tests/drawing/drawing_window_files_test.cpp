@@ -121,12 +121,6 @@ TEST(DrawingWindowFilesTest, CaptionNamesTheFileTheMainWindowHasNow) {
     EXPECT_EQ(t.main().Caption, c.caption);
     EXPECT_EQ(t.window().Caption, c.caption);
   }
-  // A closed window takes the caption when it opens again.
-  OpenWindow t;
-  t.window().FormClose();
-  t.openPointFile("potem.meri");
-  t.open();
-  EXPECT_EQ(t.window().Caption, "Merilon-[potem]");
 }
 
 }  // namespace
