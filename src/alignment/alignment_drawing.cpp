@@ -62,7 +62,7 @@ void chainageMarks(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& p)
   const double markOffset = std::max(p.trapar[0], 0.0);
   const double markSize = corrected(p.trapar[1], 0.2);
   const ViewTransform& v = t.view();
-  const double h = 2 / v.scaleX;
+  const double h = 2 * t.pixelUnit() / v.scaleX;
   const double L = markSize * 0.5 * M / 100, Lkm = 1.5 * L, O = markOffset * M / 100;
   const double last = a.chainage[static_cast<std::size_t>(a.count)];
   const double firstRounded = std::nearbyint(a.chainage[static_cast<std::size_t>(a.first)]);
@@ -93,9 +93,11 @@ void chainageMarks(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& p)
       hatch(t, cx, cy, Lkm, L + h / 2, h, -az + kPi);
     }
     const double height = markSize * M / 100 * (km ? 1.2 : 1.0);
-    const double rt = v.angle - az;
-    const double px = x + (O + Lt) * std::cos(az) + Lt * std::cos(rt);
-    const double py = y - (O + Lt) * std::sin(az) + Lt * std::sin(rt);
+    // The number runs on along the tick, away from the axis: its world direction is the
+    // right-hand normal's, so that it turns with the view as the tick does.
+    const double rt = -az;
+    const double px = x + (O + 2 * Lt) * std::cos(az);
+    const double py = y - (O + 2 * Lt) * std::sin(az);
     t.drawWorldText(formatInt(number), 5, 0, px, py, rt, height);
   }
 }
@@ -143,7 +145,8 @@ void mainPointLabels(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& 
     offsetPoint(cur.x, cur.y, cur.azimuth, d, ex, ey);
     t.worldPen(0, cur.x, cur.y);
     t.worldPen(1, ex, ey);
-    const double rotation = t.view().angle - cur.azimuth;
+    // Along the leader, in world directions, so that the labels turn with the view.
+    const double rotation = -cur.azimuth;
     for (int j = 0; j < 2; ++j) {
       if (slot[j] < 0) continue;
       const std::string text = slot[j] == 5 ? kLabels[5] + formatFixed(noted, 0)
@@ -171,13 +174,6 @@ double curveStep(double r, double viewScale, bool printing) {
   return std::max(2 * r * std::acos(1 - t / r), shortest);
 }
 
-double curveDrawRadius(double next, double current) {
-  if (std::fabs(std::fabs(current) - 0.00011) < 0.000005) return next;
-  if (std::fabs(next) <= 0.5) return current;
-  if (std::fabs(next) >= std::fabs(current)) return current;
-  return next;
-}
-
 void drawAlignment(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& p) {
   if (a.count <= a.first) return;
   const int colour = alignmentColour(p);
@@ -190,16 +186,12 @@ void drawAlignment(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& p)
       t.setPenColour(colour);
       t.setPenWidth(2);
     }
-    int kind = 1;
-    if (std::fabs(cur.radius) > 0.01) kind = 2;
-    if (std::fabs(cur.clothoidParameter) > 0.01) kind = 3;
     if (i >= a.count) break;
     const AlignmentRecord next = a.record(i + 1);
-    if (kind != 1) {
-      curve(t, a, cur.chainage, next.chainage, curveDrawRadius(next.radius, cur.radius),
-            p.printing);
-    }
-    t.worldPen(kind == 1 ? 1 : 0, next.x, next.y);
+    // Each element along its own geometry, in steps fine enough for its sharpest bend (a
+    // straight in one): the records' radii do not tell a clothoid leaving a straight from one.
+    curve(t, a, cur.chainage, next.chainage, smallestRadius(a, i), p.printingAtScale);
+    t.worldPen(0, next.x, next.y);
     t.drawPointMarker(2, next.x, next.y);
   }
   chainageMarks(t, a, p);
@@ -208,9 +200,7 @@ void drawAlignment(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& p)
   mainPointLabels(t, a, p);
 }
 
-int sectionSegmentColour(double layerValue) {
-  return layerValue == 0 ? 3 : layerValue < 0 ? 6 : 2;
-}
+int sectionSegmentColour(double layerValue) { return layerValue == 0 ? 3 : layerValue < 0 ? 6 : 2; }
 
 void drawCrossSections(DrawTarget& t, Alignment& a, RecordParser& parser,
                        const std::vector<std::string>& ter, const AlignmentDrawingParams& p,

@@ -19,7 +19,8 @@ struct AlignmentDrawingParams {
   double scaleDenominator = 1000;  // M of 1:M (|printScale|)
   std::array<double, 4> trapar{};  // TRAPAR fields 2..5, centimetres on paper
   double sectionTextSize = 0;      // POPPAR field 2
-  bool printing = false;           // printing part of the drawing at a scale
+  bool printing = false;           // printing, the whole view or a part at a scale
+  bool printingAtScale = false;    // printing a part of the drawing at a scale
   int drukar = 0;                  // DRUKAR: 1 prints in black
 };
 
@@ -29,8 +30,6 @@ int alignmentColour(const AlignmentDrawingParams& p);
 // The arc length whose chord deviates from a curve of radius r by half a pixel (0.05 units on
 // paper), but at least one pixel (0.05 units).
 double curveStep(double r, double viewScale, bool printing);
-// The radius that sets the step of a curved element from the next (P) and current (Q) radius.
-double curveDrawRadius(double next, double current);
 
 // Axis, then chainage marks, then main-point labels.
 void drawAlignment(DrawTarget& target, Alignment& alignment, const AlignmentDrawingParams& p);

@@ -382,6 +382,27 @@ void projectOnAlignment(Alignment& alignment, ProjectionTask* tasks, std::size_t
   }
 }
 
+double smallestRadius(Alignment& alignment, int i) {
+  if (i < alignment.first || i >= alignment.count) return 0;
+  if (!alignment.elementsValid) buildElements(alignment);
+  const ElementGeometry& g = alignment.elements[static_cast<std::size_t>(i)];
+  switch (g.kind) {
+    case ElementKind::Straight:
+      return 0;
+    case ElementKind::Arc:
+      return std::fabs(at(alignment.radius, i));
+    case ElementKind::Clothoid: {
+      // The radius A² / l falls with the length l from the origin; the record's own radius may
+      // be 0 or carry only a sign.
+      const double l = std::max(std::fabs(at(alignment.chainage, i) - g.originChainage),
+                                std::fabs(at(alignment.chainage, i + 1) - g.originChainage));
+      const double A = at(alignment.clothoidParameter, i);
+      return l > 0 ? A * A / l : 0;
+    }
+  }
+  return 0;
+}
+
 void offsetPoint(double baseX, double baseY, double azimuth, double distance, double& x,
                  double& y) {
   double s, c;

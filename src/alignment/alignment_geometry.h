@@ -47,6 +47,11 @@ struct ProjectionTask {
 };
 void projectOnAlignment(Alignment& alignment, ProjectionTask* tasks, std::size_t n);
 
+// The smallest radius that element i (from record i to record i + 1) reaches along its own
+// geometry: an arc's radius, a clothoid's at the end farther from its origin (A² / l); 0 for a
+// straight, and for an index that opens no element.
+double smallestRadius(Alignment& alignment, int i);
+
 // The point `distance` to the right of (baseX, baseY) across the azimuth.
 void offsetPoint(double baseX, double baseY, double azimuth, double distance, double& x, double& y);
 

@@ -11,8 +11,12 @@ void DrawTarget::setClipToView() {
       ClipWindow{0, 0, static_cast<double>(view_.viewWidth), static_cast<double>(view_.viewHeight)};
 }
 
+int DrawTarget::targetPixels(double w) const {
+  return printMode == 0 ? toPixel(w) : std::max(1, toPixel(w * pixelUnit()));
+}
+
 void DrawTarget::applyPen() {
-  if (canvas) canvas->setPen(penColour, penWidth, penStyle);
+  if (canvas) canvas->setPen(penColour, targetPixels(penWidth), penStyle);
 }
 
 void DrawTarget::clearTarget() {
@@ -81,9 +85,33 @@ bool DrawTarget::markerAt(int colourIndex, double x, double y, Marker& marker) c
 void DrawTarget::drawPointMarker(int colourIndex, double x, double y) {
   Marker m;
   if (!canvas || !markerAt(colourIndex, x, y, m)) return;
+  if (markerSide() > 4) return drawMarkers(std::span<const Marker>(&m, 1));
   canvas->setPen(m.colour, 1, PenStyle::Solid);
   canvas->setBrush(Rgb{255, 255, 255}, true);
   canvas->rectangle(m.x - 2, m.y - 2, m.x + 2, m.y + 2);
+  applyPen();
+}
+
+int DrawTarget::markerSide() const { return toPixel(4 * pixelUnit()); }
+
+void DrawTarget::drawMarkers(std::span<const Marker> markers) {
+  if (!canvas || markers.empty()) return;
+  const int side = markerSide();
+  if (side <= 4) {
+    canvas->drawMarkers(markers);
+  } else {
+    // On paper a marker of 4 printer pixels would be a speck: the square is as large as on the
+    // screen, filled in its colour with the white inside left by the outline's width.
+    const int outline = targetPixels(1);
+    canvas->setPen(Rgb{255, 255, 255}, 1, PenStyle::Invisible);
+    for (const Marker& m : markers) {
+      const int x0 = m.x - side / 2, y0 = m.y - side / 2;
+      canvas->setBrush(m.colour, true);
+      canvas->rectangle(x0, y0, x0 + side, y0 + side);
+      canvas->setBrush(Rgb{255, 255, 255}, true);
+      canvas->rectangle(x0 + outline, y0 + outline, x0 + side - outline, y0 + side - outline);
+    }
+  }
   applyPen();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ class DrawTarget {
 
   ViewTransform& view() { return view_; }
 
+  // Target pixels per pixel of the screen: on paper the printer's font resolution over the
+  // screen's, so that markers, pen widths and gaps given in pixels keep their screen size.
+  double pixelUnit() const { return printMode != 0 ? printerDpiRatio : 1; }
+  // A width of `w` screen pixels in the target's pixels (on paper at least one).
+  int targetPixels(double w) const;
+
   // The clip window and the pixel flip follow the view's size (every redraw).
   void setClipToView();
 
@@ -57,6 +64,11 @@ class DrawTarget {
   void drawPointMarker(int colourIndex, double x, double y);
   // The marker of drawPointMarker without drawing it: false when it is off the view.
   bool markerAt(int colourIndex, double x, double y, Marker& marker) const;
+  // Markers found by markerAt, in order, 4 x 4 screen pixels each with an outline of one; the
+  // pen is applied again afterwards.
+  void drawMarkers(std::span<const Marker> markers);
+  // A marker's side in the target's pixels.
+  int markerSide() const;
   void drawLabel(const std::string& text, int colourIndex, int anchor, double x, double y,
                  double sizePoints);
   // False when a label of `length` characters at (x, y) cannot show whatever its text: the

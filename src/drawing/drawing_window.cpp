@@ -452,15 +452,18 @@ void TGRAFIKA::fitExtent(double a) {
   view.originX = view.originY = 0;
   const Alignment& al = program_.alignment;
   const bool alignmentOn = ToolButtonN(17).down;
-  if (!extent.extentValid || (extent.extentHasAlignment && !alignmentOn)) {
+  const PointStore& p = program_.points;
+  if (!extent.extentValid || extent.pointsChange != p.changeCount() || extent.angle != a ||
+      (extent.extentHasAlignment && !alignmentOn)) {
     extent.clear();
-    const PointStore& p = program_.points;
     for (int i = 1; i <= p.pointCount(); ++i) {
       const auto k = static_cast<std::size_t>(i);
       extent.widen(view.worldToScreen(p.pointX[k], p.pointY[k]));
     }
     extent.extentValid = true;
     extent.extentHasAlignment = false;
+    extent.pointsChange = p.changeCount();
+    extent.angle = a;
   }
   if (al.count > al.first && alignmentOn) {
     extent.widen(view.worldToScreen(al.minX, al.minY));
@@ -560,7 +563,8 @@ void TGRAFIKA::drawScene() {
   ap.scaleDenominator = std::fabs(params.printScale);
   ap.trapar = settings.alignmentSizes;
   ap.sectionTextSize = settings.sectionTextSize;
-  ap.printing = target.printMode == 2;
+  ap.printing = target.printMode != 0;
+  ap.printingAtScale = target.printMode == 2;
   ap.drukar = settings.printMode;
   if (al.count > al.first && on(18)) {
     TFormPoprzeczka& sections = program_.FormPoprzeczka;
@@ -585,8 +589,8 @@ void TGRAFIKA::drawScene() {
   std::vector<int> near, inView;
   if (on(12) || on(13) || on(14)) {
     near = labelCandidates(target, points, on(14) ? params.numberLabelSize : 0,
-                           on(13) ? params.heightLabelSize : 0,
-                           on(12) ? params.heightLabelSize : 0, &pointGrid);
+                           on(13) ? params.heightLabelSize : 0, on(12) ? params.heightLabelSize : 0,
+                           &pointGrid);
   }
   if (on(11)) {
     const bool zoomedIn = pointsNearView(target, points, 0, pointGrid, inView);

@@ -112,10 +112,7 @@ bool drawPointLayer(DrawTarget& t, const PointStore& points, PointLayer layer, d
         const int colour = pointColour(layer, points.pointType[k], blackPrint);
         if (t.markerAt(colour, points.pointX[k], points.pointY[k], m)) run.push_back(m);
       }
-      if (!run.empty() && t.canvas) {
-        t.canvas->drawMarkers(run);
-        t.restorePen();
-      }
+      t.drawMarkers(run);
       if (last < visits && progress && !progress()) return false;
     }
     return true;
@@ -191,7 +188,7 @@ void drawSearchRing(DrawTarget& t, double x, double y) {
   t.setPenColour(7);
   t.setPenWidth(2);
   t.setPenStyle(1);
-  t.drawOctagon(x, y, 40 / t.view().scaleX);
+  t.drawOctagon(x, y, 40 * t.pixelUnit() / t.view().scaleX);
 }
 
 }  // namespace merilon

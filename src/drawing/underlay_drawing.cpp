@@ -137,9 +137,8 @@ class UnderlayPainter {
   }
   void flushMarkers() {
     if (markers_.empty()) return;
-    canvas_.drawMarkers(markers_);
+    t_.drawMarkers(markers_);
     markers_.clear();
-    t_.restorePen();
   }
   DrawTarget& t_;
   Canvas& canvas_;

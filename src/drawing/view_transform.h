@@ -70,6 +70,10 @@ struct ExtentBox {
   double minU = 99999999, minV = 99999999, maxU = -99999999, maxV = -99999999;
   bool extentValid = false;
   bool extentHasAlignment = false;
+  // What the box was made from: the point store's change count and the view's angle. Points
+  // opened, imported or edited since, or another angle, make it again.
+  std::uint64_t pointsChange = 0;
+  double angle = 0;
 
   void clear() {
     minU = minV = 99999999;

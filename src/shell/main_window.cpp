@@ -369,6 +369,8 @@ void TFORM_Main::setDocumentTitle(const std::string& fileName) {
   baseTitle = "Merilon-[" + stripExtension(base.empty() ? fileName : base) + "]";
   Caption = baseTitle;
   platform().setApplicationTitle(baseTitle);
+  // The drawing window shows the same file's name; it takes the caption when it opens.
+  if (program_.GRAFIKA.setupDone) program_.GRAFIKA.Caption = Caption;
 }
 
 void TFORM_Main::refreshPointCount() {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "alignment/alignment_geometry.h"
 #include "drawing/draw_target.h"
 #include "points/record_parser.h"
 #include "support/recording_canvas.h"
@@ -68,10 +71,164 @@ TEST(AlignmentDrawingTest, CurveStepFollowsTheZoomAndThePrinter) {
   EXPECT_DOUBLE_EQ(curveStep(0.0001, 5, false), 0.2);
   EXPECT_DOUBLE_EQ(curveStep(0.0001, 5, true), 0.05);
   EXPECT_NEAR(curveStep(0, 1, false), 20000, 1);  // a straight: the radius 99999999
-  EXPECT_EQ(curveDrawRadius(300, 0.00011), 300);
-  EXPECT_EQ(curveDrawRadius(0.4, 200), 200);
-  EXPECT_EQ(curveDrawRadius(300, 200), 200);
-  EXPECT_EQ(curveDrawRadius(100, 200), 100);
+}
+
+// The example road: straights, arcs of 400 and 300 turning both ways, and the clothoids between
+// them, one leaving a straight with the radius 0 and one with the radius -0.0001.
+struct ExampleRoad {
+  ExampleRoad() {
+    EXPECT_TRUE(alignment.initialise(platform));
+    std::vector<std::string> lines;
+    std::string error;
+    EXPECT_EQ(readAlignmentFile(
+                  std::filesystem::path(MERILON_SOURCE_DIR) / "examples" / "droga_trasa.TRS",
+                  parser, alignment, platform, lines, error),
+              AlignmentReadStatus::Ok);
+    target.canvas = &canvas;
+  }
+  // A view of `scale` pixels per metre turned by `angle`, centred on the axis at `chainage`.
+  void look(double scale, double chainage, double angle = 0) {
+    double x = 0, y = 0, az = 0;
+    pointAtChainage(alignment, chainage, x, y, az);
+    view.viewWidth = canvas.width();
+    view.viewHeight = canvas.height();
+    view.scaleX = view.scaleY = scale;
+    view.setAngle(angle);
+    view.originX = x;
+    view.originY = y;
+    const WorldPoint o = view.screenToWorld(-view.viewWidth / 2.0, -view.viewHeight / 2.0);
+    view.originX = o.x;
+    view.originY = o.y;
+    target.setClipToView();
+    canvas.ops.clear();
+  }
+  // The pixel of a world point, y downwards, unrounded.
+  std::pair<double, double> pixel(double x, double y) const {
+    const ViewPoint p = view.worldToScreen(x, y);
+    return {p.u, view.viewHeight - p.v};
+  }
+  testing::ScriptedPlatform platform;
+  RecordParser parser;
+  Alignment alignment;
+  ViewTransform view;
+  DrawTarget target{view};
+  testing::RecordingCanvas canvas{2000, 1500};
+};
+
+double distanceToSegment(double px, double py, const CanvasOp& s) {
+  const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  const double len2 = dx * dx + dy * dy;
+  const double t =
+      len2 > 0 ? std::clamp(((px - s.x1) * dx + (py - s.y1) * dy) / len2, 0.0, 1.0) : 0;
+  return std::hypot(px - (s.x1 + t * dx), py - (s.y1 + t * dy));
+}
+
+TEST(AlignmentDrawingTest, AxisFollowsTheTrueGeometryOfEveryElement) {
+  // The drawn axis may leave the true one by the half pixel of a chord's sag plus the rounding
+  // of its ends to whole pixels (half a pixel's diagonal).
+  const double bound = 0.5 + std::sqrt(0.5);
+  const struct {
+    double scale, chainage;
+    const char* where;
+  } views[] = {
+      {1, 750, "the whole road"},
+      {20, 278, "the clothoid leaving the straight (radius 0)"},
+      {200, 300, "its end at the arc of 400"},
+      {20, 634, "the clothoid from the arc to the straight"},
+      {50, 890, "the clothoid leaving the straight with the radius -0.0001"},
+      {20, 1050, "the arc of -300"},
+      {500, 1207, "the last clothoid"},
+  };
+  ExampleRoad road;
+  Alignment& a = road.alignment;
+  const double first = a.chainage[1], last = a.chainage[static_cast<std::size_t>(a.count)];
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.where);
+    road.look(v.scale, v.chainage);
+    drawAlignment(road.target, a, AlignmentDrawingParams{});
+    // The axis: the red lines of width 2 drawn before the first chainage tick.
+    std::vector<CanvasOp> axis;
+    for (const CanvasOp& o : road.canvas.ops) {
+      if (o.kind != CanvasOp::Line) continue;
+      if (o.penWidth != 2) break;
+      axis.push_back(o);
+    }
+    ASSERT_FALSE(axis.empty());
+    int checked = 0;
+    double worst = 0, worstAt = 0;
+    for (double c = first; c <= last; c += std::min(0.25, 2 / v.scale)) {
+      double x = 0, y = 0, az = 0;
+      pointAtChainage(a, c, x, y, az);
+      const auto [px, py] = road.pixel(x, y);
+      if (px < 2 || py < 2 || px > road.canvas.width() - 2 || py > road.canvas.height() - 2)
+        continue;
+      double nearest = 1e9;
+      for (const CanvasOp& s : axis) nearest = std::min(nearest, distanceToSegment(px, py, s));
+      if (nearest > worst) {
+        worst = nearest;
+        worstAt = c;
+      }
+      ++checked;
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_LE(worst, bound) << "at chainage " << worstAt << ", " << worst / v.scale << " m off";
+  }
+}
+
+TEST(AlignmentDrawingTest, ChainageNumbersAndMainPointLabelsTurnWithTheView) {
+  ExampleRoad road;
+  road.canvas.resize(9000, 9000);
+  Alignment& a = road.alignment;
+  AlignmentDrawingParams p;
+  p.scaleDenominator = 5000;
+  p.trapar = {0, 1.0, 0, 0};  // marks of 1 cm: a tick 50 m long at 1 : 5000
+  const auto normalised = [](double tenths, double period) {
+    double d = std::fmod(tenths, period);
+    if (d > period / 2) d -= period;
+    if (d <= -period / 2) d += period;
+    return d;
+  };
+  const auto screenAngle = [&](double dx, double dy) {  // of a world direction, in tenths
+    const auto [u0, v0] = road.pixel(0, 0);
+    const auto [u1, v1] = road.pixel(dx, dy);
+    return std::atan2(v0 - v1, u1 - u0) * 1800 / std::numbers::pi;
+  };
+  for (const double angle : {0.0, 0.5, 1.3, -2.1, 3.0}) {
+    SCOPED_TRACE(angle);
+    road.look(3, 750, angle);
+    drawAlignment(road.target, a, p);
+    int mark = 0, labels = 0;
+    const CanvasOp* leader = nullptr;
+    for (const CanvasOp& o : road.canvas.ops) {
+      if (o.kind == CanvasOp::Line && o.penWidth == 2) leader = &o;
+      if (o.kind != CanvasOp::Text) continue;
+      const bool isMark = o.text.find_first_not_of("0123456789") == std::string::npos;
+      if (isMark) {
+        // The k-th number is the mark at 100 k: it runs along the tick, away from the axis,
+        // from a point on the tick's line.
+        double x = 0, y = 0, az = 0;
+        pointAtChainage(a, 100.0 * mark++, x, y, az);
+        EXPECT_NEAR(normalised(o.escapement - screenAngle(std::cos(az), -std::sin(az)), 3600), 0, 1)
+            << o.text;
+        const auto [ax, ay] = road.pixel(x, y);
+        const auto [nx, ny] = road.pixel(x + std::cos(az), y - std::sin(az));
+        const double ux = (nx - ax) / 3, uy = (ny - ay) / 3;  // a metre along the normal
+        const double across = (o.x1 - ax) * uy - (o.y1 - ay) * ux;
+        const double along = (o.x1 - ax) * ux + (o.y1 - ay) * uy;
+        EXPECT_LE(std::fabs(across), 1.0) << o.text << " off its tick";
+        EXPECT_GT(along, 0) << o.text;
+      } else {
+        // A main point's label lies along its leader, the last width-2 line before it.
+        ASSERT_NE(leader, nullptr);
+        const double leaderAngle =
+            std::atan2(leader->y1 - leader->y2, leader->x2 - leader->x1) * 1800 / std::numbers::pi;
+        EXPECT_NEAR(normalised(o.escapement - leaderAngle, 1800), 0, 3) << o.text;
+        ++labels;
+      }
+    }
+    EXPECT_EQ(mark, 16);         // 0 to 1500
+    EXPECT_GE(labels, a.count);  // at least one for each main point
+  }
 }
 
 TEST(AlignmentDrawingTest, MainPointsGetTheirLabels) {

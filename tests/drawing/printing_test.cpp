@@ -3,9 +3,11 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <tuple>
 #include <vector>
 
+#include "drawing/draw_target.h"
 #include "drawing/print_layout.h"
 #include "drawing_fixture.h"
 
@@ -79,8 +81,26 @@ struct Printing : DrawingProgram {
   }
   TGRAFIKA& w() { return window(); }
   testing::ScriptedPrinter& printer() { return platform.printerDevice; }
+  // The markers on the page, each with its centre pixel in x1, y1 and its side in x2: squares
+  // filled in their colour (runs of canvas markers, 4 pixels, where the page is as coarse as the
+  // screen).
   std::vector<CanvasOp> pageMarkers() const {
-    return platform.printerDevice.page.of(CanvasOp::Marker);
+    std::vector<CanvasOp> markers;
+    for (CanvasOp o : platform.printerDevice.page.ops) {
+      if (o.kind == CanvasOp::Marker) {
+        o.x2 = 4;
+      } else if (o.kind == CanvasOp::Rectangle && o.style == PenStyle::Invisible &&
+                 o.brush != Rgb{255, 255, 255}) {
+        const int side = o.x2 - o.x1;
+        o.x1 += side / 2;
+        o.y1 += side / 2;
+        o.x2 = side;
+      } else {
+        continue;
+      }
+      markers.push_back(o);
+    }
+    return markers;
   }
 };
 
@@ -278,6 +298,72 @@ TEST(PrintingTest, PrinterFailuresAreReportedAndTheViewRestored) {
   EXPECT_EQ(viewBits(t.w().view), before);
   t.w().run(DrawingCommand::PrinterSetup);
   EXPECT_EQ(t.printer().setups, 1);
+}
+
+// Both prints on a page of 254 pixels per inch (a pixel a tenth of a millimetre; a screen
+// pixel, at 96 per inch, 0.26 mm): every marker and line as large as on the screen, and with
+// DRUKAR 1 the axis, its marks and the section lines black and thin.
+TEST(PrintingTest, BothPrintsKeepTheScreensSizesAndDrukarsBlack) {
+  const auto tenthsOfMm = [](double screenPixels) { return toPixel(screenPixels * 254 / 96); };
+  const struct {
+    DrawingCommand command;
+    int drukar;
+    Rgb axis;
+    int sectionWidth;  // screen pixels
+  } cases[] = {
+      {DrawingCommand::PrintWindow, 0, {255, 0, 0}, 4},
+      {DrawingCommand::PrintWindow, 1, {0, 0, 0}, 1},
+      {DrawingCommand::PrintAtScale, 0, {255, 0, 0}, 4},
+      {DrawingCommand::PrintAtScale, 1, {0, 0, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command == DrawingCommand::PrintWindow ? "Drukuj okno" : "w skali") +
+                 ", DRUKAR " + std::to_string(c.drukar));
+    Printing t;
+    // An axis along the points with a section across it at 100 m.
+    ASSERT_TRUE(t.program->alignment.setRecords(
+        t.platform,
+        {{0, 10, 60, std::numbers::pi / 2, 0, 0}, {250, 260, 60, std::numbers::pi / 2, 0, 0}}));
+    TFormPoprzeczka& sections = t.program->FormPoprzeczka;
+    sections.workText = {"\"&IBMVORDPOW\",\"\"",
+                         "Teren,0,100.00,100.00,0",
+                         "100.00,6",
+                         "-8.00",
+                         "99.80",
+                         "0.00",
+                         "\"\"",
+                         "9.00",
+                         "99.00",
+                         "0.00",
+                         "\"\""};
+    sections.sectionTextLoaded = true;
+    sections.lastTerFileName = (t.folder / "droga.TER").string();
+    for (int layer : {11, 17, 18}) t.w().layerClick(layer);
+    t.program->settings.printMode = c.drukar;
+    t.w().run(c.command);
+    if (c.command == DrawingCommand::PrintAtScale) t.w().printAtCorner(-5, -5);
+    ASSERT_EQ(t.printer().ended, 1);
+
+    const auto markers = t.pageMarkers();
+    ASSERT_FALSE(markers.empty());
+    for (const CanvasOp& m : markers) EXPECT_EQ(m.x2, tenthsOfMm(4)) << "marker side";
+    std::vector<int> axisWidths, sectionWidths;
+    int thinnest = 1000, red = 0;
+    for (const CanvasOp& o : t.printer().page.of(CanvasOp::Line)) {
+      thinnest = std::min(thinnest, o.penWidth);
+      red += o.pen == Rgb{255, 0, 0};
+      if (o.pen == Rgb{255, 255, 0}) sectionWidths.push_back(o.penWidth);
+      // The axis: the long line along y = 60.
+      if (o.y1 == o.y2 && std::abs(o.x2 - o.x1) > 100) {
+        EXPECT_EQ(o.pen, c.axis);
+        axisWidths.push_back(o.penWidth);
+      }
+    }
+    EXPECT_EQ(axisWidths, std::vector<int>{tenthsOfMm(2)});
+    EXPECT_EQ(sectionWidths, std::vector<int>{tenthsOfMm(c.sectionWidth)});
+    EXPECT_EQ(thinnest, tenthsOfMm(1)) << "chainage ticks";
+    EXPECT_EQ(red > 0, c.drukar == 0) << red << " red lines";
+  }
 }
 
 TEST(PrintingTest, PrintedWorldTextsTakeTheirHeightFromThePrinterScale) {

@@ -161,6 +161,22 @@ TEST_F(QtDrawingWindow, OpensFromRysujAndDrawsMarkersAndAxisAfterCalosc) {
   EXPECT_TRUE(mainView->button("Rysuj")->isEnabled());
 }
 
+TEST_F(QtDrawingWindow, TitleFollowsTheFileTheMainWindowOpens) {
+  loadSurvey();
+  mainView->button("Rysuj")->click();
+  for (int k = 0; k < 20 && !program->GRAFIKA.setupDone; ++k) QApplication::processEvents();
+  ASSERT_TRUE(program->GRAFIKA.setupDone);
+  EXPECT_EQ(view->windowTitle(), "Merilon-[ ]");
+  const auto file = folder / "obwodnica.meri";
+  testing::writeBytes(file, "@MERI_PUNKT_1.0,\r\n,\r\n10,20,30,\"A\",1,1\r\n");
+  platform.messageHook = [](const MessageRequest&) { return DialogResult::No; };
+  platform.fileDialogHook = [&](const FileDialogRequest&, bool) { return std::optional(file); };
+  mainView->button("Otwórz Punkty")->click();
+  ASSERT_EQ(program->points.pointCount(), 1);
+  EXPECT_EQ(mainView->windowTitle(), "Merilon-[obwodnica]");
+  EXPECT_EQ(view->windowTitle(), "Merilon-[obwodnica]");
+}
+
 TEST_F(QtDrawingWindow, MenusCarryTheirCaptionsAndLayerCheckMarks) {
   loadSurvey();
   mainView->button("Rysuj")->click();

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,35 +24,49 @@ inline QImage pdfPage(const std::filesystem::path& pdf, int dpi) {
   return QImage(QString::fromStdString(stem.string() + ".png"));
 }
 
-// Centres of the clusters of red pixels (the outlines of markers of type 1), in reading order of
-// their first pixel; antialiased edges count as red while red clearly leads.
-inline std::vector<QPointF> redMarkers(const QImage& page) {
-  struct Cluster {
-    double sx = 0, sy = 0;
-    int n = 0;
-    QPointF first;
-  };
-  std::vector<Cluster> clusters;
+// The clusters of red pixels (the outlines of markers of type 1), in reading order of their
+// first pixel, with their bounding boxes; antialiased edges count as red while red clearly leads.
+struct RedCluster {
+  double sx = 0, sy = 0;
+  int n = 0;
+  QPointF first;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  QPointF centre() const { return QPointF(sx / n, sy / n); }
+  int width() const { return right - left + 1; }
+};
+inline std::vector<RedCluster> redClusters(const QImage& page) {
+  std::vector<RedCluster> clusters;
   for (int y = 0; y < page.height(); ++y) {
     for (int x = 0; x < page.width(); ++x) {
       const QRgb p = page.pixel(x, y);
       if (qRed(p) - qGreen(p) < 60 || qRed(p) - qBlue(p) < 60) continue;
-      Cluster* home = nullptr;
-      for (Cluster& c : clusters) {
-        if (std::abs(c.first.x() - x) < 12 && std::abs(c.first.y() - y) < 12) home = &c;
+      RedCluster* home = nullptr;
+      for (RedCluster& c : clusters) {
+        if (std::abs(c.first.x() - x) < 40 && std::abs(c.first.y() - y) < 40) home = &c;
       }
       if (!home) {
         clusters.push_back({});
         home = &clusters.back();
         home->first = QPointF(x, y);
+        home->left = home->right = x;
+        home->top = home->bottom = y;
       }
       home->sx += x;
       home->sy += y;
       ++home->n;
+      home->left = std::min(home->left, x);
+      home->right = std::max(home->right, x);
+      home->top = std::min(home->top, y);
+      home->bottom = std::max(home->bottom, y);
     }
   }
+  return clusters;
+}
+
+// Centres of the red clusters.
+inline std::vector<QPointF> redMarkers(const QImage& page) {
   std::vector<QPointF> centres;
-  for (const Cluster& c : clusters) centres.emplace_back(c.sx / c.n, c.sy / c.n);
+  for (const RedCluster& c : redClusters(page)) centres.push_back(c.centre());
   return centres;
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
+#include <numbers>
 
 #include "drawing/drawing_window.h"
 #include "drawing_window_view.h"
@@ -195,6 +196,54 @@ TEST_F(QtPrinting, APrintToAFileThatCannotBeWrittenLeavesItAsItWas) {
     if (what == "killed" || what == "disk full") EXPECT_EQ(testing::readBytes(pdf), "old");
   }
   ::alarm(0);
+}
+
+// A marker of 4 screen pixels (1.06 mm at 96 per inch) is as large on paper, in both prints;
+// with DRUKAR 1 nothing on either print is red, the axis included.
+TEST_F(QtPrinting, MarkersKeepTheirScreenSizeAndDrukarOnePrintsNoRed) {
+  if (!testing::havePdftoppm()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  constexpr int kDpi = 300;
+  TGRAFIKA& w = program->GRAFIKA;
+  w.params.printScale = 500;
+  // An axis 5 m south of A and B, eastwards.
+  ASSERT_TRUE(program->alignment.setRecords(
+      platform,
+      {{0, 990, 995, std::numbers::pi / 2, 0, 0}, {100, 1090, 995, std::numbers::pi / 2, 0, 0}}));
+  const auto print = [&](bool atScale) {
+    std::filesystem::remove(pdf);
+    if (!atScale) return printMenu("Drukuj okno")->trigger();
+    const ViewPoint p = w.view.worldToScreen(990, 990);
+    const QPoint corner(static_cast<int>(std::lround(p.u)),
+                        static_cast<int>(std::lround(w.view.viewHeight - p.v)));
+    view->toolButton(27)->click();
+    QTest::mousePress(view->surface(), Qt::LeftButton, {}, corner);
+    QTest::mouseRelease(view->surface(), Qt::LeftButton, {}, corner);
+  };
+  const struct {
+    bool atScale;
+    int drukar;
+  } cases[] = {{false, 0}, {true, 0}, {false, 1}, {true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.atScale ? "Drukuj w skali" : "Drukuj okno") + ", DRUKAR " +
+                 std::to_string(c.drukar));
+    program->settings.printMode = c.drukar;
+    // The red axis would hide the red markers: it is drawn only where nothing may be red.
+    if (w.layerOn[17] != (c.drukar == 1)) view->toolButton(17)->click();
+    print(c.atScale);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const QImage page = testing::pdfPage(pdf, kDpi);
+    ASSERT_FALSE(page.isNull());
+    const auto clusters = testing::redClusters(page);
+    if (c.drukar == 1) {
+      EXPECT_TRUE(clusters.empty()) << clusters.size() << " red places";
+      continue;
+    }
+    ASSERT_EQ(clusters.size(), 3u);
+    for (const auto& m : clusters) {
+      EXPECT_EQ(millimetres(m.width(), kDpi), 1);
+      EXPECT_EQ(millimetres(m.bottom - m.top + 1, kDpi), 1);
+    }
+  }
 }
 
 }  // namespace
