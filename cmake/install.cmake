@@ -5,6 +5,8 @@
 #   <prefix>/share/applications            the desktop entry
 #   <prefix>/share/icons/hicolor/scalable  the application icon
 #   <prefix>/share/mime/packages           the .meri point-file type
+#   <prefix>/share/man/man1                the manual pages, made from the programs' help
+#   <prefix>/share/doc/merilon             the copyright and the changelog of the package
 # The programs find their program folder at ../share/merilon when no merilon.knf sits beside them.
 include(GNUInstallDirs)
 
@@ -19,9 +21,22 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/merilon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/merilon-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME merilon.xml)
+install(FILES ${CMAKE_BINARY_DIR}/man/merilon.1.gz ${CMAKE_BINARY_DIR}/man/merilon-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Debian keeps a package's licence and history in its doc folder, the history compressed
+# (gzip -9n: no name or time in the header, so that rebuilds are identical).
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+add_custom_target(merilon_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/merilon)
 
 set(CPACK_PACKAGE_NAME merilon)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Merilon)
 set(CPACK_PACKAGE_CONTACT "Merilon <merilon@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
