@@ -193,7 +193,6 @@ int runProject(const std::vector<std::string>& given, const CliEnvironment&) {
 
 int runSections(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
-  std::string error;
   if (const int status = parseCommandArgs("sections", words, args); status != kExitOk)
     return status;
   if (args.positional.size() != 2 || !args.option("o")) {

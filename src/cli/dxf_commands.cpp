@@ -34,7 +34,6 @@ std::function<DialogResult(const MessageRequest&)> batchAnswers(bool& failed) {
 
 int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
-  std::string error;
   if (const int status = parseCommandArgs("export-dxf", words, args); status != kExitOk)
     return status;
   if (args.positional.size() != 1 || !args.option("o") ||
@@ -101,7 +100,6 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
 
 int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
-  std::string error;
   if (const int status = parseCommandArgs("dxf2txt", words, args); status != kExitOk) return status;
   if (args.positional.size() != 1 || !args.option("o")) {
     return usageError("dxf2txt");

@@ -16,7 +16,6 @@ namespace merilon::cli {
 
 int runExportTxt(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
-  std::string error;
   if (const int status = parseCommandArgs("export-txt", words, args); status != kExitOk)
     return status;
   if (args.positional.size() != 1 || !args.option("o")) {

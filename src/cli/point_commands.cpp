@@ -97,7 +97,6 @@ int runImport(const std::vector<std::string>& words, const CliEnvironment& env) 
 
 int runPoints(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
-  std::string error;
   if (const int status = parseCommandArgs("points", words, args); status != kExitOk) return status;
   if (args.positional.size() != 1) return usageError("points");
   const std::string file = args.positional.front();
