@@ -38,14 +38,15 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packag
 set(CPACK_PACKAGE_NAME merilon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Merilon)
-set(CPACK_PACKAGE_CONTACT "Merilon <merilon@localhost>")
+set(CPACK_PACKAGE_CONTACT "Merilon <merilon@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "road survey points, alignments and terrain cross-sections")
+# Extended description lines stay within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Merilon reads total-station points from delimited text and DXF drawings, keeps them in\n\
-its point file, draws them with the road alignment, generates terrain cross-sections\n\
-(.TER) along the alignment and writes 3D DXF drawings. merilon-cli runs the same\n\
-commands in batch.")
+    "Merilon reads total-station points from delimited text and DXF\n\
+drawings, keeps them in its point file, draws them with the road\n\
+alignment, generates terrain cross-sections (.TER) along the alignment\n\
+and writes 3D DXF drawings. merilon-cli runs the same commands in batch.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -10,7 +10,9 @@ namespace {
 // request.
 std::string roff(std::string_view text) {
   std::string out;
+  bool lineStart = true;
   for (char c : text) {
+    if (lineStart && (c == '.' || c == '\'')) out += "\\&";
     if (c == '\\') {
       out += "\\e";
     } else if (c == '-') {
@@ -18,15 +20,9 @@ std::string roff(std::string_view text) {
     } else {
       out += c;
     }
+    lineStart = c == '\n';
   }
-  std::string safe;
-  std::size_t lineStart = 0;
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    if (k == lineStart && (out[k] == '.' || out[k] == '\'')) safe += "\\&";
-    safe += out[k];
-    if (out[k] == '\n') lineStart = k + 1;
-  }
-  return safe;
+  return out;
 }
 
 // Paragraphs separated by empty lines, each filled by the formatter.
