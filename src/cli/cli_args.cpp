@@ -19,11 +19,12 @@ std::string describe(const NumberOption& o) {
 }
 
 bool fits(const NumberOption& o, const std::string& text) {
-  if (o.whole) {
-    const auto v = parseInt32(text);
-    return v && *v >= o.least && *v <= o.most && !(o.leastExcluded && *v == o.least);
+  std::optional<double> v;
+  if (!o.whole) {
+    v = parseDouble(text);
+  } else if (const auto whole = parseInt32(text)) {
+    v = *whole;
   }
-  const auto v = parseDouble(text);
   return v && *v >= o.least && *v <= o.most && !(o.leastExcluded && *v == o.least);
 }
 
