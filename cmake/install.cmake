@@ -5,6 +5,8 @@
 #   <prefix>/share/applications            the desktop entry
 #   <prefix>/share/icons/hicolor/scalable  the application icon
 #   <prefix>/share/mime/packages           the .meri point-file type
+#   <prefix>/share/man/man1                the manual pages, made from the programs' help
+#   <prefix>/share/doc/merilon             the copyright and the changelog of the package
 # The programs find their program folder at ../share/merilon when no merilon.knf sits beside them.
 include(GNUInstallDirs)
 
@@ -19,18 +21,32 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/merilon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/merilon-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME merilon.xml)
+install(FILES ${CMAKE_BINARY_DIR}/man/merilon.1.gz ${CMAKE_BINARY_DIR}/man/merilon-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Debian keeps a package's licence and history in its doc folder, the history compressed
+# (gzip -9n: no name or time in the header, so that rebuilds are identical).
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+add_custom_target(merilon_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/merilon)
 
 set(CPACK_PACKAGE_NAME merilon)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Merilon)
-set(CPACK_PACKAGE_CONTACT "Merilon <merilon@localhost>")
+set(CPACK_PACKAGE_CONTACT "Merilon <merilon@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "road survey points, alignments and terrain cross-sections")
+# Extended description lines stay within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Merilon reads total-station points from delimited text and DXF drawings, keeps them in\n\
-its point file, draws them with the road alignment, generates terrain cross-sections\n\
-(.TER) along the alignment and writes 3D DXF drawings. merilon-cli runs the same\n\
-commands in batch.")
+    "Merilon reads total-station points from delimited text and DXF\n\
+drawings, keeps them in its point file, draws them with the road\n\
+alignment, generates terrain cross-sections (.TER) along the alignment\n\
+and writes 3D DXF drawings. merilon-cli runs the same commands in batch.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

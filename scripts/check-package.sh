@@ -44,6 +44,14 @@ deb=$(ls build-package/merilon_*.deb)
 echo "$deb ($(du -h "$deb" | cut -f1))"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -c "$deb" | awk '{print "  " $6}' | grep -v '/$'
+# Debian's own check of the package: no error (warnings and notes are listed, not failed).
+if command -v lintian >/dev/null; then
+  lintian --no-tag-display-limit "$deb" >build-package/lintian.txt 2>&1 || true
+  sed 's/^/  | /' build-package/lintian.txt
+  check "lintian reports no error" bash -c '! grep -q "^E:" build-package/lintian.txt'
+else
+  check "lintian is installed (apt-get install lintian)" false
+fi
 # Every path the package installs, to look for after the removal.
 mapfile -t installed < <(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$')
 
@@ -63,6 +71,14 @@ check "the icon" test -f /usr/share/icons/hicolor/scalable/apps/merilon.svg
 check "the .meri type is in the MIME database" grep -q 'application/x-merilon-points' \
   /usr/share/mime/globs2
 check "the desktop entry is valid" desktop-file-validate /usr/share/applications/merilon.desktop
+check "the licence and the changelog" test -f /usr/share/doc/merilon/copyright -a \
+  -f /usr/share/doc/merilon/changelog.gz
+for page in merilon merilon-cli; do
+  check "man $page shows its page" bash -c \
+    'MANWIDTH=80 man "$0" 2>/dev/null | grep -q "^NAZWA"' "$page"
+done
+check "merilon --version without a display" bash -c \
+  'env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/merilon --version | grep -q "^merilon [0-9]"'
 
 echo "=== merilon-cli"
 work=$(mktemp -d)

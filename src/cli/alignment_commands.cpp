@@ -1,5 +1,6 @@
 // merilon-cli station, project and sections: the alignment geometry and the cross-section
 // generation, driven through the same stores and dialog as the desktop program.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
+#include "cli/input_kind.h"
 #include "platform/number_text.h"
 #include "points/no_value.h"
 #include "points/numeric_helpers.h"
@@ -92,19 +94,42 @@ bool takeAlignmentName(std::vector<std::string>& words, std::optional<std::strin
 
 std::string fixed6(double v) { return formatFixed(v, 6); }
 
+// The chainages the alignment's main points span.
+struct ChainageSpan {
+  double low = 0, high = 0;
+  bool holds(double c, double tolerance = 0) const {
+    return c >= low - tolerance && c <= high + tolerance;
+  }
+  std::string text() const { return "od " + formatGeneral(low) + " do " + formatGeneral(high); }
+};
+
+ChainageSpan chainageSpan(const Alignment& alignment) {
+  ChainageSpan span;
+  span.low = span.high = alignment.chainage[static_cast<std::size_t>(alignment.first)];
+  for (int k = alignment.first; k <= alignment.count; ++k) {
+    const double c = alignment.chainage[static_cast<std::size_t>(k)];
+    span.low = std::min(span.low, c);
+    span.high = std::max(span.high, c);
+  }
+  return span;
+}
+
+// The projection stops within this distance of the foot, so a foot that near an end of the
+// alignment is still on it.
+constexpr double kProjectionTolerance = 0.0001;
+
 }  // namespace
 
 int runStation(const std::vector<std::string>& given, const CliEnvironment&) {
   std::vector<std::string> words = given;
   std::optional<std::string> wanted;
   if (!takeAlignmentName(words, wanted) || words.size() < 2) {
-    return cliFail(kExitUsage,
-                   "użycie: merilon-cli station ALIGNMENT [--alignment-name NAZWA] CHAINAGE...");
+    return usageError("station");
   }
   std::vector<double> chainages;
   for (std::size_t k = 1; k < words.size(); ++k) {
     const auto c = parseDouble(words[k]);
-    if (!c) return cliFail(kExitInput, "niepoprawny pikietaż " + words[k]);
+    if (!c) return cliFail(kExitUsage, "niepoprawny pikietaż " + words[k] + " (liczba)");
     chainages.push_back(*c);
   }
   CliPlatform platform;
@@ -113,6 +138,16 @@ int runStation(const std::vector<std::string>& given, const CliEnvironment&) {
       status != kExitOk) {
     return status;
   }
+  // Beyond its ends the alignment has no points: a number printed there would be made up.
+  const ChainageSpan span = chainageSpan(alignment);
+  bool outside = false;
+  for (std::size_t k = 0; k < chainages.size(); ++k) {
+    if (span.holds(chainages[k])) continue;
+    cliFail(kExitInput, "pikietaż " + words[k + 1] + " leży poza trasą " + words[0] +
+                            " (pikietaże " + span.text() + ")");
+    outside = true;
+  }
+  if (outside) return kExitInput;
   for (double c : chainages) {
     double x, y, a;
     pointAtChainage(alignment, c, x, y, a);
@@ -126,13 +161,14 @@ int runProject(const std::vector<std::string>& given, const CliEnvironment&) {
   std::vector<std::string> words = given;
   std::optional<std::string> wanted;
   if (!takeAlignmentName(words, wanted) || words.size() != 3) {
-    return cliFail(kExitUsage,
-                   "użycie: merilon-cli project ALIGNMENT [--alignment-name NAZWA] X Y");
+    return usageError("project");
   }
   const auto px = parseDouble(words[1]);
   const auto py = parseDouble(words[2]);
-  if (!px || !py)
-    return cliFail(kExitInput, "niepoprawne współrzędne " + words[1] + " " + words[2]);
+  if (!px || !py) {
+    return cliFail(kExitUsage,
+                   "niepoprawne współrzędne " + words[1] + " " + words[2] + " (dwie liczby X Y)");
+  }
   CliPlatform platform;
   Alignment alignment;
   if (int status = readAlignmentArgument(words[0], wanted, platform, alignment);
@@ -144,6 +180,12 @@ int runProject(const std::vector<std::string>& given, const CliEnvironment&) {
     return cliFail(kExitInput,
                    "punkt " + words[1] + " " + words[2] + " nie daje się zrzutować na trasę");
   }
+  if (const ChainageSpan span = chainageSpan(alignment);
+      !span.holds(chainage, kProjectionTolerance)) {
+    return cliFail(kExitInput, "rzut punktu " + words[1] + " " + words[2] + " na trasę " +
+                                   words[0] + " wypada w pikietażu " + fixed6(chainage) +
+                                   ", poza trasą (pikietaże " + span.text() + ")");
+  }
   std::printf("%s\t%s\t%s\t%s\n", fixed6(chainage).c_str(), fixed6(offset).c_str(),
               fixed6(footX).c_str(), fixed6(footY).c_str());
   return kExitOk;
@@ -151,23 +193,33 @@ int runProject(const std::vector<std::string>& given, const CliEnvironment&) {
 
 int runSections(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
-  std::string error;
-  if (!parseCliArgs(
-          words, {"boundary-codes", "force"},
-          {"from", "to", "left", "right", "range", "accuracy", "single", "axis-code", "pavement1",
-           "pavement2", "humus1", "humus2", "pavement1-thickness", "pavement2-thickness",
-           "humus1-thickness", "humus2-thickness", "alignment-name"},
-          args, error)) {
-    return cliFail(kExitUsage, error);
-  }
+  if (const int status = parseCommandArgs("sections", words, args); status != kExitOk)
+    return status;
   if (args.positional.size() != 2 || !args.option("o")) {
-    return cliFail(kExitUsage, "użycie: merilon-cli sections POINTS.meri ALIGNMENT -o OUT.TER");
+    return usageError("sections");
+  }
+  // The dialog takes widths, ranges and thicknesses as their absolute values.
+  if (const int status = checkNumberOptions(args, {{.name = "from"},
+                                                   {.name = "to"},
+                                                   {.name = "left"},
+                                                   {.name = "right"},
+                                                   {.name = "range"},
+                                                   {.name = "accuracy"},
+                                                   {.name = "single"},
+                                                   {.name = "pavement1-thickness"},
+                                                   {.name = "pavement2-thickness"},
+                                                   {.name = "humus1-thickness"},
+                                                   {.name = "humus2-thickness"}});
+      status != kExitOk) {
+    return status;
   }
   const std::string pointsFile = args.positional[0];
   const std::string alignmentFile = args.positional[1];
   for (const auto& input : {pointsFile, alignmentFile}) {
     if (const int status = checkInputFile(input); status != kExitOk) return status;
   }
+  if (const int status = checkInputKind(pointsFile, InputKind::PointFile); status != kExitOk)
+    return status;
   std::size_t landXmlIndex = 0;
   if (readAsLandXml(alignmentFile)) {
     LandXmlFile file;

@@ -20,9 +20,9 @@ struct CliEnvironment {
 using CliCommandFunction = int (*)(const std::vector<std::string>& words,
                                    const CliEnvironment& env);
 
+// A command and what runs it; what it does and its options are in its help (usage/).
 struct CliCommand {
   const char* name;
-  const char* usage;
   CliCommandFunction run;
 };
 
@@ -37,7 +37,7 @@ int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env)
 int runRender(const std::vector<std::string>& words, const CliEnvironment& env);
 int runSectionsPdf(const std::vector<std::string>& words, const CliEnvironment& env);
 
-// Every command, in the order --help lists them.
+// Every command.
 const std::vector<CliCommand>& cliCommands();
 
 // Prints "merilon-cli: TEXT" to standard error and returns the status.

@@ -15,7 +15,11 @@ std::filesystem::path fullName(const std::filesystem::path& p) {
 }  // namespace
 
 DialogResult CliPlatform::showMessage(const MessageRequest& request) {
-  std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
+  // A question is answered by the command's policy, not by a reader of standard error: asking
+  // it there would only suggest that somebody could answer.
+  if (request.buttons == MessageButtons::Ok) {
+    std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
+  }
   if (answer) return answer(request);
   return request.buttons == MessageButtons::Ok ? DialogResult::Ok : DialogResult::No;
 }

@@ -1,6 +1,6 @@
-// The platform of merilon-cli: nobody is there to answer, so message boxes go to standard error
-// as "TITLE: TEXT", questions are answered by the command's policy, file dialogs return the
-// names the command prepared, and the log goes to standard output.
+// The platform of merilon-cli: nobody is there to answer, so notices go to standard error as
+// "TITLE: TEXT", questions are answered by the command's policy without being printed, and file
+// dialogs return the names the command prepared.
 #pragma once
 
 #include <deque>

@@ -56,11 +56,11 @@ int checkInputFile(const std::string& name) {
   return kExitOk;
 }
 
-void printLog(const TFORM_Main& main, std::size_t first) {
+void printLog(const TFORM_Main& main, std::size_t first, std::FILE* stream) {
   const Memo& log = main.LogMemo;
   for (std::size_t k = first; k < log.lineCount(); ++k) {
     const std::string_view line = log.line(k);
-    std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fprintf(stream, "%.*s\n", static_cast<int>(line.size()), line.data());
   }
 }
 

@@ -2,6 +2,7 @@
 // refuse an existing output without --force, and print the message log.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@ int checkOutputName(const std::string& given, std::string_view extension, bool f
 // (a device or a pipe would never end or never start).
 int checkInputFile(const std::string& name);
 
-// The lines of the main window's message log from `first` on, one per line.
-void printLog(const TFORM_Main& main, std::size_t first = 0);
+// The lines of the main window's message log from `first` on, one per line, on `stream`: a
+// command whose standard output is data sends them to standard error.
+void printLog(const TFORM_Main& main, std::size_t first = 0, std::FILE* stream = stdout);
 
 }  // namespace merilon::cli

@@ -7,6 +7,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
+#include "cli/input_kind.h"
 #include "dxf/dxf_export.h"
 #include "points/numeric_helpers.h"
 #include "points/text_export.h"
@@ -33,18 +34,17 @@ std::function<DialogResult(const MessageRequest&)> batchAnswers(bool& failed) {
 
 int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
-  std::string error;
-  if (!parseCliArgs(words, {"points", "symbols", "heights", "numbers", "force"},
-                    {"sections", "alignment", "label-height", "chainage-label-height"}, args,
-                    error)) {
-    return cliFail(kExitUsage, error);
-  }
+  if (const int status = parseCommandArgs("export-dxf", words, args); status != kExitOk)
+    return status;
   if (args.positional.size() != 1 || !args.option("o") ||
       args.option("sections").has_value() != args.option("alignment").has_value()) {
-    return cliFail(kExitUsage,
-                   "użycie: merilon-cli export-dxf POINTS.meri -o OUT.dxf [--points] [--symbols] "
-                   "[--heights] [--numbers] [--sections FILE.TER --alignment ALIGNMENT] "
-                   "[--label-height H] [--chainage-label-height H] [--force]");
+    return usageError("export-dxf");
+  }
+  if (const int status = checkNumberOptions(
+          args, {{.name = "label-height", .least = 0, .leastExcluded = true},
+                 {.name = "chainage-label-height", .least = 0, .leastExcluded = true}});
+      status != kExitOk) {
+    return status;
   }
   const std::string input = args.positional.front();
   std::vector<std::string> inputs = {input};
@@ -52,6 +52,12 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
   if (auto a = args.option("alignment")) inputs.push_back(*a);
   for (const auto& f : inputs) {
     if (const int status = checkInputFile(f); status != kExitOk) return status;
+  }
+  if (const int status = checkInputKind(input, InputKind::PointFile); status != kExitOk)
+    return status;
+  if (auto s = args.option("sections")) {
+    if (const int status = checkInputKind(*s, InputKind::SectionFile); status != kExitOk)
+      return status;
   }
   std::string out;
   if (const int status = checkOutputName(*args.option("o"), ".dxf", args.has("force"), out);
@@ -97,10 +103,9 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
 
 int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
-  std::string error;
-  if (!parseCliArgs(words, {"force"}, {}, args, error)) return cliFail(kExitUsage, error);
+  if (const int status = parseCommandArgs("dxf2txt", words, args); status != kExitOk) return status;
   if (args.positional.size() != 1 || !args.option("o")) {
-    return cliFail(kExitUsage, "użycie: merilon-cli dxf2txt INPUT.dxf -o OUT.txt [--force]");
+    return usageError("dxf2txt");
   }
   const std::string input = args.positional.front();
   if (const int status = checkInputFile(input); status != kExitOk) return status;
@@ -120,6 +125,13 @@ int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env)
   main.Button14Click();
   printLog(main);
   if (failed) return kExitInput;
+  // The writer leaves no file for no records; that is no success, and the user learns why.
+  if (main.PreviewMemo.lineCount() == 0) {
+    return cliFail(kExitInput, "rysunek " + input +
+                                   " nie zawiera punktów ani tekstów dających rekordy; nie "
+                                   "zapisano pliku " +
+                                   out);
+  }
   platform.saveAnswers.push_back(out);
   main.Button15Click();
   if (failed || !fileExists(out)) return kExitInput;

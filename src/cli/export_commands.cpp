@@ -7,6 +7,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
+#include "cli/input_kind.h"
 #include "points/numeric_helpers.h"
 #include "points/text_export.h"
 #include "shell/program.h"
@@ -15,13 +16,15 @@ namespace merilon::cli {
 
 int runExportTxt(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
-  std::string error;
-  if (!parseCliArgs(words, {"force"}, {}, args, error)) return cliFail(kExitUsage, error);
+  if (const int status = parseCommandArgs("export-txt", words, args); status != kExitOk)
+    return status;
   if (args.positional.size() != 1 || !args.option("o")) {
-    return cliFail(kExitUsage, "użycie: merilon-cli export-txt POINTS.meri -o OUT.txt [--force]");
+    return usageError("export-txt");
   }
   const std::string input = args.positional.front();
   if (const int status = checkInputFile(input); status != kExitOk) return status;
+  if (const int status = checkInputKind(input, InputKind::PointFile); status != kExitOk)
+    return status;
   std::string out;
   if (const int status = checkOutputName(*args.option("o"), ".txt", args.has("force"), out);
       status != kExitOk) {

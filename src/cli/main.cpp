@@ -1,5 +1,6 @@
 // merilon-cli: the batch front end. It drives the same windows and commands as the desktop
 // program, with a platform that answers instead of a user.
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -11,17 +12,11 @@
 
 #include "cli/cli_commands.h"
 #include "shell/program_folder.h"
+#include "usage/help_text.h"
 
 namespace {
 
-void printHelp() {
-  std::puts("merilon-cli COMMAND [opcje]\n");
-  std::puts(
-      "Opcje wspólne:\n  --program-folder DIR  folder plików ustawień (domyślnie folder "
-      "programu)\n");
-  std::puts("Polecenia:");
-  for (const auto& c : merilon::cli::cliCommands()) std::printf("  %s\n", c.usage);
-}
+void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 std::filesystem::path executableFolder(const char* argv0) {
   std::error_code ec;
@@ -46,15 +41,21 @@ int main(int argc, char** argv) {
       break;
     }
   }
+  namespace usage = merilon::usage;
   if (words.empty() || words[0] == "--help" || words[0] == "-h") {
-    printHelp();
+    print(usage::programHelpText(usage::cliHelp()));
     return words.empty() ? 1 : 0;
+  }
+  if (words[0] == "--version") {
+    print(usage::versionText(usage::cliHelp()));
+    return 0;
   }
   for (const auto& c : merilon::cli::cliCommands()) {
     if (words[0] == c.name) {
       std::vector<std::string> rest(words.begin() + 1, words.end());
-      if (!rest.empty() && rest[0] == "--help") {
-        std::printf("%s\n", c.usage);
+      if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
+        print(usage::commandHelpText(usage::cliHelp(),
+                                     *usage::findCommand(usage::cliHelp(), c.name)));
         return 0;
       }
       try {

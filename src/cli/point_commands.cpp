@@ -6,6 +6,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
+#include "cli/input_kind.h"
 #include "platform/cp1250.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
@@ -16,18 +17,26 @@ namespace merilon::cli {
 int runImport(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
   std::string error;
-  if (!parseCliArgs(words, {"force"}, {"append", "separator", "x", "y", "z", "symbol", "type"},
-                    args, error)) {
-    return cliFail(kExitUsage, error);
-  }
+  if (const int status = parseCommandArgs("import", words, args); status != kExitOk) return status;
   if (args.positional.empty() || !args.option("o")) {
-    return cliFail(kExitUsage, "użycie: merilon-cli import INPUT... -o OUT.meri");
+    return usageError("import");
+  }
+  // Column numbers: X, Y and Z from the first column on, 0 for no symbol or type column.
+  if (const int status = checkNumberOptions(args, {{.name = "x", .least = 1, .whole = true},
+                                                   {.name = "y", .least = 1, .whole = true},
+                                                   {.name = "z", .least = 1, .whole = true},
+                                                   {.name = "symbol", .least = 0, .whole = true},
+                                                   {.name = "type", .least = 0, .whole = true}});
+      status != kExitOk) {
+    return status;
   }
   for (const auto& input : args.positional) {
     if (const int status = checkInputFile(input); status != kExitOk) return status;
   }
   if (auto append = args.option("append")) {
     if (const int status = checkInputFile(*append); status != kExitOk) return status;
+    if (const int status = checkInputKind(*append, InputKind::PointFile); status != kExitOk)
+      return status;
   }
   std::string out;
   if (const int status = checkOutputName(*args.option("o"), ".meri", args.has("force"), out);
@@ -91,12 +100,12 @@ int runImport(const std::vector<std::string>& words, const CliEnvironment& env) 
 
 int runPoints(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
-  std::string error;
-  if (!parseCliArgs(words, {}, {}, args, error)) return cliFail(kExitUsage, error);
-  if (args.positional.size() != 1)
-    return cliFail(kExitUsage, "użycie: merilon-cli points POINTS.meri");
+  if (const int status = parseCommandArgs("points", words, args); status != kExitOk) return status;
+  if (args.positional.size() != 1) return usageError("points");
   const std::string file = args.positional.front();
   if (const int status = checkInputFile(file); status != kExitOk) return status;
+  if (const int status = checkInputKind(file, InputKind::PointFile); status != kExitOk)
+    return status;
 
   CliPlatform platform;
   bool unreadable = false;
@@ -109,7 +118,7 @@ int runPoints(const std::vector<std::string>& words, const CliEnvironment& env) 
   platform.openAnswers.push_back(file);
   program->main.Button3Click();
   if (unreadable) {
-    printLog(program->main);
+    printLog(program->main, 0, stderr);
     return kExitInput;
   }
   const PointStore& points = program->points;
@@ -141,7 +150,7 @@ int runPoints(const std::vector<std::string>& words, const CliEnvironment& env) 
     }
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
-  printLog(program->main);
+  printLog(program->main, 0, stderr);
   return kExitOk;
 }
 

@@ -8,6 +8,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
+#include "cli/input_kind.h"
 #include "cli/render_pdf.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
@@ -79,36 +80,32 @@ bool parseWindow(const std::string& text, double (&v)[4]) {
 int runRender(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
   std::string error;
-  if (!parseCliArgs(words, {"force"},
-                    {"size", "layers", "alignment", "sections", "angle", "window", "underlay",
-                     "scale", "corner"},
-                    args, error)) {
-    return cliFail(kExitUsage, error);
-  }
+  if (const int status = parseCommandArgs("render", words, args); status != kExitOk) return status;
   if (args.positional.size() != 1 || !args.option("o")) {
-    return cliFail(kExitUsage, "użycie: merilon-cli render POINTS.meri -o OUT.png|OUT.pdf");
+    return usageError("render");
   }
   int width = 1600, height = 1000;
   if (auto s = args.option("size"); s && !parseSize(*s, width, height)) {
-    return cliFail(kExitInput, "niepoprawny rozmiar " + *s + " (SZEROKOŚĆxWYSOKOŚĆ, 16..16384)");
+    return badOptionValue("size", *s, "SZEROKOŚĆxWYSOKOŚĆ w pikselach, od 16 do 16384");
   }
   std::vector<int> layers;
   std::string bad;
   if (!layerButtons(args.option("layers").value_or("points"), layers, bad)) {
     return cliFail(kExitInput, "nieznana warstwa " + bad);
   }
-  double angle = 0;
-  if (auto a = args.option("angle")) {
-    const auto value = parseDouble(*a);
-    if (!value) return cliFail(kExitInput, "niepoprawny kąt " + *a);
-    angle = *value / 180 * std::numbers::pi;
-  }
+  if (const int status = checkNumberOptions(args, {{.name = "angle"}}); status != kExitOk)
+    return status;
+  const double angle =
+      parseDouble(args.option("angle").value_or("0")).value() / 180 * std::numbers::pi;
   double window[4] = {0, 0, 0, 0};
   const bool windowGiven = args.option("window").has_value();
   if (windowGiven && !parseWindow(*args.option("window"), window)) {
-    return cliFail(kExitInput,
-                   "niepoprawne okno " + *args.option("window") + " (XMIN,YMIN,XMAX,YMAX)");
+    return badOptionValue("window", *args.option("window"),
+                          "XMIN,YMIN,XMAX,YMAX w metrach, XMIN < XMAX i YMIN < YMAX");
   }
+  const std::string out = *args.option("o");
+  PdfRender pdf;
+  if (const int status = readPdfRender(args, out, pdf); status != kExitOk) return status;
   const std::string pointsFile = args.positional[0];
   for (const char* name : {"alignment", "sections", "underlay"}) {
     if (auto f = args.option(name)) {
@@ -116,9 +113,12 @@ int runRender(const std::vector<std::string>& words, const CliEnvironment& env) 
     }
   }
   if (const int status = checkInputFile(pointsFile); status != kExitOk) return status;
-  const std::string out = *args.option("o");
-  PdfRender pdf;
-  if (const int status = readPdfRender(args, out, pdf); status != kExitOk) return status;
+  if (const int status = checkInputKind(pointsFile, InputKind::PointFile); status != kExitOk)
+    return status;
+  if (auto s = args.option("sections")) {
+    if (const int status = checkInputKind(*s, InputKind::SectionFile); status != kExitOk)
+      return status;
+  }
   if (const int status = checkOutputFile(out, args.has("force")); status != kExitOk) return status;
 #ifndef MERILON_HAVE_QT_CANVAS
   (void)env;

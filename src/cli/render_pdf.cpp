@@ -47,13 +47,15 @@ int readPdfRender(const CliArgs& args, const std::string& out, PdfRender& render
   if (!scale && !corner) return kExitOk;
   if (!render.pdf) return cliFail(kExitUsage, "--scale i --corner drukują tylko do pliku .pdf");
   if (!scale || !corner) return cliFail(kExitUsage, "--scale i --corner podaje się razem");
-  const auto n = parseDouble(*scale);
-  if (!n || *n < kSmallestScale || *n > kLargestScale) {
-    return cliFail(kExitInput, "niepoprawna skala " + *scale + " (od 50 do 100000000)");
+  if (const int status = checkNumberOptions(
+          args, {{.name = "scale", .least = kSmallestScale, .most = kLargestScale}});
+      status != kExitOk) {
+    return status;
   }
   if (!parseCorner(*corner, render.cornerX, render.cornerY)) {
-    return cliFail(kExitInput, "niepoprawny narożnik " + *corner + " (X,Y)");
+    return badOptionValue("corner", *corner, "X,Y w metrach");
   }
+  const auto n = parseDouble(*scale);
   render.atScale = true;
   render.scale = *n;
   return kExitOk;

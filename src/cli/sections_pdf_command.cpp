@@ -9,6 +9,7 @@
 #include "cli/cli_args.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_program.h"
+#include "cli/input_kind.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "points/record_parser.h"
@@ -30,22 +31,22 @@ int runSectionsPdf(const std::vector<std::string>& words, const CliEnvironment& 
   (void)env;
   CliArgs args;
   std::string error;
-  if (!parseCliArgs(words, {"force"}, {"vertical-exaggeration"}, args, error)) {
-    return cliFail(kExitUsage, error);
-  }
+  if (const int status = parseCommandArgs("sections-pdf", words, args); status != kExitOk)
+    return status;
   if (args.positional.size() != 1 || !args.option("o")) {
-    return cliFail(kExitUsage, "użycie: merilon-cli sections-pdf FILE.TER -o OUT.pdf");
+    return usageError("sections-pdf");
   }
-  double exaggeration = 1;
-  if (auto v = args.option("vertical-exaggeration")) {
-    const auto value = parseDouble(*v);
-    if (!value || *value < 1 || *value > kLargestExaggeration) {
-      return cliFail(kExitInput, "niepoprawne przewyższenie " + *v + " (liczba od 1 do 1000)");
-    }
-    exaggeration = *value;
+  if (const int status = checkNumberOptions(
+          args, {{.name = "vertical-exaggeration", .least = 1, .most = kLargestExaggeration}});
+      status != kExitOk) {
+    return status;
   }
+  const double exaggeration =
+      parseDouble(args.option("vertical-exaggeration").value_or("1")).value();
   const std::string input = args.positional[0];
   if (const int status = checkInputFile(input); status != kExitOk) return status;
+  if (const int status = checkInputKind(input, InputKind::SectionFile); status != kExitOk)
+    return status;
   const std::string out = *args.option("o");
   if (const int status = checkOutputFile(out, args.has("force")); status != kExitOk) return status;
   std::vector<std::string> lines;

@@ -10,7 +10,7 @@ std::string aboutText() {
          "punkty, przekroje poprzeczne terenu, rysunki DXF\n"
          "Moduł systemu projektowania dróg VORDA\n"
          "Opracowanie: Pracownia Oprogramowania Drogowego\n"
-         "Wszelkie prawa zastrzeżone\n"
+         "Wolny program na licencji GNU GPL w wersji 3 lub późniejszej\n"
          "Wersja 1.0";
 }
 

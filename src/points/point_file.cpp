@@ -144,7 +144,8 @@ bool writeTextFile(TFORM_Main& main, std::vector<std::string> previewLines,
       break;
     case WriteKind::PreviewText: {
       const int n = static_cast<int>(previewLines.size());
-      if (n - 1 - firstLine <= 0) {
+      // A single line is a whole file too: one spot height read from a drawing, say.
+      if (n - firstLine <= 0) {
         empty = true;
         break;
       }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "shell/program.h"
 #include "shell/program_folder.h"
 #include "start_arguments.h"
+#include "usage/help_text.h"
 
 namespace {
 
@@ -57,9 +59,28 @@ bool noDisplayNamed(int argc, char** argv) {
          qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// --help and --version answer on the terminal, before any window system is looked for.
+bool answeredOnTerminal(int argc, char** argv) {
+  namespace usage = merilon::usage;
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view word = argv[k];
+    if (word == "--") return false;
+    const std::string text = word == "--version" ? usage::versionText(usage::desktopHelp())
+                             : (word == "--help" || word == "-h")
+                                 ? usage::programHelpText(usage::desktopHelp())
+                                 : std::string();
+    if (!text.empty()) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (answeredOnTerminal(argc, argv)) return 0;
   if (noDisplayNamed(argc, argv)) {
     std::fputs(kNoDisplay, stderr);
     return 1;

@@ -32,13 +32,46 @@ CliRun runCli(const std::string& arguments) {
 const std::string kAlignment = std::string(MERILON_TEST_DATA) + "/alignment/prosta_luk.TRS";
 
 TEST(AlignmentCli, StationPrintsOneLinePerChainageInTheOrderGiven) {
-  const auto run = runCli("station " + kAlignment + " 178.5398163 -10 400 50");
+  const auto run = runCli("station " + kAlignment + " 178.5398163 357.0796327 0 50");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "178.539816\t29.289322\t170.710678\t0.785398\n"   // the middle of the arc
-            "-10.000000\t0.000000\t-10.000000\t0.000000\n"    // before the start
-            "400.000000\t242.920367\t200.000000\t1.570796\n"  // beyond the end
+            "357.079633\t200.000000\t200.000000\t1.570796\n"  // the end
+            "0.000000\t0.000000\t0.000000\t0.000000\n"        // the start
             "50.000000\t0.000000\t50.000000\t0.000000\n");
+}
+
+// Off the alignment there is nothing to print: the command says where the alignment ends and
+// fails. A foot within the projection's 0.0001 of an end is on the alignment.
+TEST(AlignmentCli, StationAndProjectOffTheAlignmentSaySoAndFail) {
+  const struct {
+    std::string arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"station " + kAlignment + " 50 -10", 2, "pikietaż -10 leży poza trasą"},
+      {"station " + kAlignment + " -0.0000001", 2, "pikietaż -0.0000001 leży poza trasą"},
+      {"station " + kAlignment + " 357.0796328", 2, "pikietaże od 0 do 357.0796327"},
+      {"station " + kAlignment + " 400", 2, "pikietaż 400 leży poza trasą"},
+      {"project " + kAlignment + " 0 -0.001", 2, "wypada w pikietażu -0.000"},
+      {"project " + kAlignment + " 200.001 190", 2, "poza trasą (pikietaże od 0 do 357.0796327)"},
+      {"project " + kAlignment + " 5 0", 0, ""},
+      {"project " + kAlignment + " 200 190", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string command = std::string(MERILON_CLI) + " " + c.arguments + " 2>&1 >/dev/null";
+    std::string err;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) err.append(buffer, n);
+    const int raw = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.arguments << "\n" << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.arguments << "\n" << err;
+    if (c.status != 0) {
+      EXPECT_EQ(runCli(c.arguments).out, "") << c.arguments;
+    }
+  }
 }
 
 TEST(AlignmentCli, ProjectPrintsChainageOffsetAndFoot) {
@@ -53,7 +86,7 @@ TEST(AlignmentCli, ProjectPrintsChainageOffsetAndFoot) {
 
 TEST(AlignmentCli, RefusesMissingFilesAndBadNumbers) {
   EXPECT_EQ(runCli("station /nonexistent/OS.TRS 10").status, 2);
-  EXPECT_EQ(runCli("station " + kAlignment + " 1,5").status, 2);
+  EXPECT_EQ(runCli("station " + kAlignment + " 1,5").status, 1);
   EXPECT_EQ(runCli("project " + kAlignment + " 1").status, 1);
   EXPECT_EQ(runCli("station").status, 1);
 }
@@ -93,11 +126,12 @@ namespace {
 const std::string kLandXml = std::string(MERILON_TEST_DATA) + "/alignment/prosta_luk.xml";
 
 TEST(AlignmentCli, LandXmlAlignmentsAreChosenByName) {
-  auto run = runCli("station " + kLandXml + " --alignment-name 'Prosta i łuk' 178.5398163 400");
+  auto run =
+      runCli("station " + kLandXml + " --alignment-name 'Prosta i łuk' 178.5398163 357.0796327");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "178.539816\t29.289322\t170.710678\t0.785398\n"
-            "400.000000\t242.920367\t200.000000\t1.570796\n");
+            "357.079633\t200.000000\t200.000000\t1.570796\n");
   run = runCli("station " + kLandXml + " --alignment-name Łącznica 20");
   EXPECT_EQ(run.out, "20.000000\t10.000000\t0.000000\t1.570796\n");
   run = runCli("project --alignment-name 'Prosta i łuk' " + kLandXml + " 150 250");

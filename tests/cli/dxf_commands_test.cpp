@@ -83,5 +83,25 @@ TEST(CliDxf, ExportAndReadBack) {
             2);
 }
 
+// A single spot height is a whole drawing: its one record is written. A drawing without any
+// record writes no file and says why.
+TEST(CliDxf, OneRecordIsWrittenNoRecordIsExplained) {
+  TempFolder folder;
+  const auto one =
+      std::filesystem::path(MERILON_TEST_DATA) / "fuzz" / "dxf_text" / "single_spot_height.dxf";
+  CliRun r = runCli(folder, "dxf2txt " + q(one) + "-o " + q(folder / "jeden.txt"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readBytes(folder / "jeden.txt"), "7501259.88,5784793.32,118.20\r\n");
+
+  writeBytes(folder / "pusty.dxf",
+             "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  r = runCli(folder, "dxf2txt " + q(folder / "pusty.dxf") + "-o " + q(folder / "zero.txt"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("nie zawiera punktów ani tekstów dających rekordy; nie zapisano pliku"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "zero.txt"));
+}
+
 }  // namespace
 }  // namespace merilon

@@ -53,8 +53,6 @@ TEST(CliImport, ImportsWritesAndReportsTheCount) {
   EXPECT_EQ(testing::readBytes(dir / "wynik.meri"),
             crlf({"@MERI_PUNKT_1.0,", ",", "10,20,30,\"1\",0,1", "11,21,31,\"2\",0,2",
                   "12,22,32,\"3\",0,3"}));
-  EXPECT_NE(r.err.find("Operacja dodawania punktów: Liczba dopisanych punktów: 3 Zapisać punkty?"),
-            std::string::npos);
 
   // The output exists: status 3 without --force, written with it.
   r = runCli(dir, "import a.txt -o wynik.meri --separator ';' --x 2 --y 3 --z 4 --symbol 1");
@@ -66,9 +64,8 @@ TEST(CliImport, ImportsWritesAndReportsTheCount) {
   EXPECT_NE(r.out.find("Liczba punktów: 3\n"), std::string::npos);  // both records were there
   r = runCli(dir, "points wynik.meri");
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
-            "1\t10\t20\t30\t1\t0\n2\t11\t21\t31\t2\t0\n3\t12\t22\t32\t3\t0\n"
-            "Wczytywanie danych Merilonu\nLiczba wczytanych punktów: 3\n");
+  EXPECT_EQ(r.out, "1\t10\t20\t30\t1\t0\n2\t11\t21\t31\t2\t0\n3\t12\t22\t32\t3\t0\n");
+  EXPECT_EQ(r.err, "Wczytywanie danych Merilonu\nLiczba wczytanych punktów: 3\n");
 }
 
 TEST(CliImport, StatusesForWrongUse) {

@@ -124,13 +124,18 @@ TEST(PreviewTextExport, WritesThePreviewAfterBothQuestions) {
             readBytes(std::filesystem::path(MERILON_TEST_DATA) / "golden" / "preview_text.txt"));
 }
 
-TEST(PreviewTextExport, OneLineWritesNoFileAndCancelEnablesTheCommands) {
+TEST(PreviewTextExport, OneLineIsWrittenAnEmptyPreviewIsNotAndCancelEnablesTheCommands) {
   TestProgram t;
   TFORM_Main& m = t.main();
+  // A drawing with a single spot height gives a single record.
   m.PreviewMemo.setLines({"1,2,3"});
   t.platform.saveAnswers = {t.folder / "jeden.txt"};
   exportPreviewText(m);
-  EXPECT_FALSE(std::filesystem::exists(t.folder / "jeden.txt"));
+  EXPECT_EQ(readBytes(t.folder / "jeden.txt"), "1,2,3\r\n");
+  m.PreviewMemo.setLines({});
+  t.platform.saveAnswers = {t.folder / "zero.txt"};
+  exportPreviewText(m);
+  EXPECT_FALSE(std::filesystem::exists(t.folder / "zero.txt"));
   m.disableCommands();
   exportPreviewText(m);  // the dialog is cancelled
   EXPECT_TRUE(m.Button15.enabled);

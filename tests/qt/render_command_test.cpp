@@ -62,8 +62,8 @@ TEST(CliRender, DrawsTheChosenLayersAndRefusesBadParameters) {
 
   EXPECT_EQ(runCli(dir, "render p.meri -o a.png"), 3) << "exists without --force";
   EXPECT_EQ(runCli(dir, "render p.meri -o d.png --layers points,roads"), 2);
-  EXPECT_EQ(runCli(dir, "render p.meri -o d.png --size 10x10"), 2);
-  EXPECT_EQ(runCli(dir, "render p.meri -o d.png --window 1,2,3"), 2);
+  EXPECT_EQ(runCli(dir, "render p.meri -o d.png --size 10x10"), 1);
+  EXPECT_EQ(runCli(dir, "render p.meri -o d.png --window 1,2,3"), 1);
   EXPECT_EQ(runCli(dir, "render p.meri -o d.png --window 100,100,100.001,100.001"), 2);
   EXPECT_EQ(runCli(dir, "render missing.meri -o d.png"), 2);
   EXPECT_EQ(runCli(dir, "render p.meri"), 1);

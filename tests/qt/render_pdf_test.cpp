@@ -87,10 +87,10 @@ TEST_F(RenderPdf, PrintOptionsAreCheckedAndAFailedPrintLeavesNoFile) {
       {"render p.meri -o x.pdf --scale 500", 1},
       {"render p.meri -o x.pdf --corner 1,2", 1},
       {"render p.meri -o x.png --scale 500 --corner 1,2", 1},
-      {"render p.meri -o x.pdf --scale 49 --corner 1,2", 2},
-      {"render p.meri -o x.pdf --scale abc --corner 1,2", 2},
-      {"render p.meri -o x.pdf --scale 500 --corner 1", 2},
-      {"render p.meri -o x.pdf --scale 500 --corner 1,y", 2},
+      {"render p.meri -o x.pdf --scale 49 --corner 1,2", 1},
+      {"render p.meri -o x.pdf --scale abc --corner 1,2", 1},
+      {"render p.meri -o x.pdf --scale 500 --corner 1", 1},
+      {"render p.meri -o x.pdf --scale 500 --corner 1,y", 1},
       {"render p.meri -o missing/x.pdf", 2},
   };
   for (const auto& c : cases) {

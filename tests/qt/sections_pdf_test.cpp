@@ -99,9 +99,9 @@ TEST(CliSectionsPdf, PrintsEverySectionFourToAnA4Page) {
   std::string out;
   EXPECT_EQ(run(cli(dir, "sections-pdf t1.TER -o t1.pdf"), &out), 3) << "exists without --force";
   EXPECT_EQ(run(cli(dir, "sections-pdf t1.TER -o t1.pdf --force"), &out), 0) << out;
-  EXPECT_EQ(run(cli(dir, "sections-pdf t1.TER -o x.pdf --vertical-exaggeration 0.5"), &out), 2);
-  EXPECT_EQ(run(cli(dir, "sections-pdf t1.TER -o x.pdf --vertical-exaggeration abc"), &out), 2);
-  testing::writeBytes(dir / "zly.TER", "TRASA\r\n1,2\r\n5,abc\r\n");
+  EXPECT_EQ(run(cli(dir, "sections-pdf t1.TER -o x.pdf --vertical-exaggeration 0.5"), &out), 1);
+  EXPECT_EQ(run(cli(dir, "sections-pdf t1.TER -o x.pdf --vertical-exaggeration abc"), &out), 1);
+  testing::writeBytes(dir / "zly.TER", "\"&IBMVORDPOW\",\"\"\r\n1,2\r\n5,abc\r\n");
   EXPECT_EQ(run(cli(dir, "sections-pdf zly.TER -o x.pdf"), &out), 2);
   EXPECT_NE(out.find("zly.TER nie zawiera przekrojów poprzecznych terenu (zly.TER, wiersz 3"),
             std::string::npos)

@@ -1,0 +1,255 @@
+// What merilon-cli and each of its commands do, with every option, its unit and its default.
+#include "usage/program_help.h"
+
+namespace merilon::usage {
+namespace {
+
+const OptionHelp kForce = {
+    "--force", "", "zapisuje także wtedy, gdy plik wyjściowy istnieje (bez tej opcji: kod 3)"};
+const OptionHelp kAlignmentName = {
+    "--alignment-name", "NAZWA",
+    "trasa pliku LandXML o tej nazwie; potrzebna, gdy plik zawiera kilka tras"};
+
+ProgramHelp makeCliHelp() {
+  ProgramHelp p;
+  p.name = "merilon-cli";
+  p.summary = "polecenia Merilonu bez okien: import punktów, przekroje poprzeczne, DXF, rysunki";
+  p.synopses = {"merilon-cli [--program-folder FOLDER] POLECENIE ARGUMENTY... [OPCJE]",
+                "merilon-cli POLECENIE --help", "merilon-cli --help | --version"};
+  p.description =
+      "merilon-cli wykonuje polecenia programu Merilon bez okien: wczytuje pomiary z plików "
+      "tekstowych do pliku punktów (.meri), podaje punkt trasy w pikietażu i pikietaż punktu, "
+      "generuje przekroje poprzeczne terenu (.TER) i zapisuje rysunki DXF, PNG i PDF. Każde "
+      "polecenie działa tak jak w oknie programu i z tymi samymi plikami ustawień; na pytania "
+      "programu odpowiada według swoich opcji i ich nie wypisuje.\n\n"
+      "Polecenia, które wypisują dane (points, station, project), piszą na standardowe wyjście "
+      "tylko dane; pozostałe piszą tam dziennik pracy. Komunikaty idą na standardowe wyjście "
+      "błędów, jako \"TYTUŁ: TEKST\" albo \"merilon-cli: TEKST\". Liczby mają zawsze kropkę "
+      "dziesiętną; długości i współrzędne są w metrach.";
+  p.options = {{"--program-folder", "FOLDER",
+                "folder plików ustawień; domyślnie folder programu: ten z plikiem merilon.knf obok "
+                "programu, inaczej ../share/merilon"},
+               {"--help", "", "ten opis; po poleceniu: opis polecenia"},
+               {"--version", "", "wersja programu"}};
+
+  const OptionHelp outMeri = {"-o", "WYJŚCIE.meri",
+                              "plik punktów do zapisania (rozszerzenie .meri jest wymuszane)"};
+  p.commands.push_back(
+      {"import",
+       "import WEJŚCIE... -o WYJŚCIE.meri [--append PUNKTY.meri] [--separator ZNAK] [--x N] "
+       "[--y N] [--z N] [--symbol N] [--type N] [--force]",
+       "wczytuje pliki tekstowe z pomiarami do pliku punktów",
+       "\"Otwórz plik tekstowy\" i \"Wczytaj do Punktów\", a potem \"Zapisz Punkty\": każdy wiersz "
+       "plików WEJŚCIE jest dzielony separatorem na pola, z których brane są X i Y (zaokrąglone "
+       "do 0.01 m), Z (do 0.001 m), symbol i typ punktu. Wiersze bez liczbowych X i Y są "
+       "pomijane; o pominiętych wierszach i punktach mówi dziennik. Struktura rekordu użyta z "
+       "pierwszym plikiem jest dla niego zapamiętana (MERI_PARAM.knf) i staje się domyślną przy "
+       "następnym wczytaniu tego pliku. Na koniec polecenie wypisuje liczbę punktów.",
+       {outMeri,
+        {"--append", "PUNKTY.meri",
+         "najpierw otwiera ten plik punktów, a wczytane punkty dopisuje do jego punktów; "
+         "domyślnie zapisywane są tylko punkty plików WEJŚCIE"},
+        {"--separator", "ZNAK",
+         "separator pól: \",\", \";\", \"t\" (tabulator) albo \" \" (spacja); domyślnie "
+         "zapamiętany dla pliku, inaczej przecinek"},
+        {"--x", "N", "numer pola ze współrzędną X, od 1; domyślnie zapamiętany, inaczej 1"},
+        {"--y", "N", "numer pola ze współrzędną Y, od 1; domyślnie zapamiętany, inaczej 2"},
+        {"--z", "N", "numer pola z wysokością Z, od 1; domyślnie zapamiętany, inaczej 3"},
+        {"--symbol", "N",
+         "numer pola z symbolem (nazwą) punktu, 0: bez symbolu, punkty dostają kolejne numery; "
+         "domyślnie zapamiętany, inaczej 4"},
+        {"--type", "N",
+         "numer pola z typem punktu (liczbą całkowitą), 0: bez typu, typ 0; domyślnie "
+         "zapamiętany, inaczej 0"},
+        kForce},
+       "merilon-cli import examples/droga_pomiar.txt -o droga.meri --x 2 --y 3 --z 4 --symbol 5"});
+
+  p.commands.push_back(
+      {"points",
+       "points PUNKTY.meri",
+       "wypisuje punkty pliku punktów",
+       "\"Otwórz Punkty\", a potem punkty na standardowym wyjściu, wiersz na punkt, pola "
+       "rozdzielone tabulatorem: numer, X, Y, Z, symbol, typ. Liczby mają do 15 cyfr "
+       "znaczących; brak wysokości to -99999999. Dziennik idzie na standardowe wyjście błędów.",
+       {},
+       "merilon-cli points droga.meri > punkty.tsv"});
+
+  p.commands.push_back(
+      {"export-txt",
+       "export-txt PUNKTY.meri -o WYJŚCIE.txt [--force]",
+       "zapisuje punkty jako plik tekstowy",
+       "\"Zapisz Punkty do txt\": wiersz na punkt, X,Y,Z,symbol,typ, liczby z dwoma miejscami po "
+       "kropce; punkty typu 9 są pomijane. Na koniec polecenie wypisuje liczbę zapisanych "
+       "punktów.",
+       {{"-o", "WYJŚCIE.txt", "plik do zapisania (rozszerzenie .txt jest wymuszane)"}, kForce},
+       "merilon-cli export-txt droga.meri -o droga_punkty.txt"});
+
+  p.commands.push_back(
+      {"station",
+       "station TRASA [--alignment-name NAZWA] PIKIETAŻ...",
+       "punkt i kierunek trasy w podanych pikietażach",
+       "Dla każdego pikietażu (w metrach), w podanej kolejności, wypisuje wiersz: pikietaż, X, "
+       "Y i azymut stycznej w radianach (od północy ku wschodowi), rozdzielone tabulatorem, z "
+       "sześcioma miejscami po kropce. TRASA to plik .TRS lub .TRW albo plik LandXML "
+       "(rozpoznawany po treści). Pikietaż przed początkiem lub za końcem trasy jest błędem "
+       "(kod 2) i wtedy nic nie jest wypisywane.",
+       {kAlignmentName},
+       "merilon-cli station examples/droga_trasa.TRS 0 250 606.25"});
+
+  p.commands.push_back(
+      {"project",
+       "project TRASA [--alignment-name NAZWA] X Y",
+       "pikietaż i odsunięcie punktu od trasy",
+       "Rzutuje punkt X, Y (w metrach) na trasę i wypisuje wiersz: pikietaż, odsunięcie "
+       "(dodatnie na prawo od trasy patrząc w stronę rosnącego pikietażu) oraz X i Y spodka "
+       "prostopadłej, rozdzielone tabulatorem, z sześcioma miejscami po kropce. Punkt, którego "
+       "rzut wypada przed początkiem lub za końcem trasy albo którego nie da się zrzutować, "
+       "jest błędem (kod 2).",
+       {kAlignmentName},
+       "merilon-cli project examples/droga_trasa.TRS 7501600.32 5784980.35"});
+
+  p.commands.push_back(
+      {"sections",
+       "sections PUNKTY.meri TRASA -o WYJŚCIE.TER [OPCJE]",
+       "generuje przekroje poprzeczne terenu (.TER)",
+       "\"Generuj poprzeczki\": rzutuje punkty na trasę, grupuje je w przekroje według "
+       "pikietażu, układa każdy według odsunięcia, nadaje punktom grubości warstw według kodów "
+       "nawierzchni i humusu w ich symbolach i zapisuje plik .TER. Opcje są polami okna; pole "
+       "pominięte ma wartość domyślną okna. Kody i grubości zapamiętane dla pliku punktów "
+       "(MERI_PARAM.knf) zastępują domyślne podane niżej. Dziennik podaje zakres pikietaży i "
+       "liczbę przekrojów.",
+       {{"-o", "WYJŚCIE.TER", "plik przekrojów do zapisania (rozszerzenie .TER jest wymuszane)"},
+        {"--from", "PIKIETAŻ", "pikietaż początkowy w metrach; domyślnie początek trasy"},
+        {"--to", "PIKIETAŻ", "pikietaż końcowy w metrach; domyślnie koniec trasy"},
+        {"--left", "SZEROKOŚĆ",
+         "największa odległość punktu przekroju na lewo od osi, w metrach; domyślnie 50"},
+        {"--right", "SZEROKOŚĆ",
+         "największa odległość punktu przekroju na prawo od osi, w metrach; domyślnie 50"},
+        {"--range", "ZAKRES",
+         "zakres pikietażu jednej poprzeczki w metrach: punkty tak bliskie wzdłuż trasy należą "
+         "do jednego przekroju; domyślnie 4"},
+        {"--accuracy", "DOKŁADNOŚĆ",
+         "pikietaż przekroju jest zaokrąglany do wielokrotności tej liczby metrów; domyślnie "
+         "0.01 (mniej: połowa zakresu)"},
+        {"--single", "ODLEGŁOŚĆ",
+         "największa odległość punktu od osi w przekroju z jednego punktu, w metrach; domyślnie "
+         "2"},
+        {"--boundary-codes", "",
+         "kody nawierzchni i humusu tylko na granicy; domyślnie dla wszystkich punktów przekroju"},
+        {"--axis-code", "KOD", "kod punktów osi w symbolu; domyślnie S"},
+        {"--pavement1", "KOD", "kod nawierzchni 1 w symbolu; domyślnie NA"},
+        {"--pavement2", "KOD", "kod nawierzchni 2 w symbolu; domyślnie NB"},
+        {"--humus1", "KOD", "kod humusu 1 w symbolu; domyślnie HA"},
+        {"--humus2", "KOD", "kod humusu 2 w symbolu; domyślnie HB"},
+        {"--pavement1-thickness", "GRUBOŚĆ", "grubość nawierzchni 1 w metrach; domyślnie 0.50"},
+        {"--pavement2-thickness", "GRUBOŚĆ", "grubość nawierzchni 2 w metrach; domyślnie 0.30"},
+        {"--humus1-thickness", "GRUBOŚĆ", "grubość humusu 1 w metrach; domyślnie 0.50"},
+        {"--humus2-thickness", "GRUBOŚĆ", "grubość humusu 2 w metrach; domyślnie 0.30"},
+        kAlignmentName,
+        kForce},
+       "merilon-cli sections droga.meri examples/droga_trasa.TRS -o droga.TER --range 2"});
+
+  p.commands.push_back(
+      {"export-dxf",
+       "export-dxf PUNKTY.meri -o WYJŚCIE.dxf [--points] [--symbols] [--heights] [--numbers] "
+       "[--sections PLIK.TER --alignment TRASA] [--label-height H] [--chainage-label-height H] "
+       "[--force]",
+       "zapisuje punkty i przekroje jako trójwymiarowy rysunek DXF",
+       "\"Generuj DXF3D\" z zaznaczonymi polami: rysunek DXF (wersja 12) z punktami, ich "
+       "opisami i przekrojami poprzecznymi, każde na swojej warstwie. Przekroje potrzebują "
+       "trasy, wzdłuż której je wygenerowano. Transformacja DXFWY z merilon.knf jest stosowana "
+       "bez pytania i odnotowana na standardowym wyjściu błędów.",
+       {{"-o", "WYJŚCIE.dxf", "rysunek do zapisania (rozszerzenie .dxf jest wymuszane)"},
+        {"--points", "", "punkty (warstwa PUNKTY); domyślnie bez nich"},
+        {"--symbols", "", "symbole punktów (warstwa SYMBOLE); domyślnie bez nich"},
+        {"--heights", "", "wysokości punktów (warstwa RZEDNE); domyślnie bez nich"},
+        {"--numbers", "", "numery punktów (warstwa NR_PKTOW); domyślnie bez nich"},
+        {"--sections", "PLIK.TER", "przekroje poprzeczne z tego pliku; wymaga --alignment"},
+        {"--alignment", "TRASA", "trasa przekrojów (.TRS, .TRW lub LandXML)"},
+        {"--label-height", "H", "wysokość opisów punktów w metrach, ponad 0; domyślnie 0.50"},
+        {"--chainage-label-height", "H",
+         "wysokość opisów pikietaży przekrojów w metrach, ponad 0; domyślnie 1.00"},
+        kForce},
+       "merilon-cli export-dxf droga.meri -o droga.dxf --points --heights --sections droga.TER "
+       "--alignment examples/droga_trasa.TRS"});
+
+  p.commands.push_back(
+      {"dxf2txt",
+       "dxf2txt WEJŚCIE.dxf -o WYJŚCIE.txt [--force]",
+       "zapisuje punkty i rzędne rysunku DXF jako rekordy tekstowe",
+       "\"Wczytaj dane z DXF\", a potem \"Zapisz dane txt\": elementy LINE, 3DLINE, POLYLINE, "
+       "TEXT i POINT rysunku stają się rekordami X,Y,Z (tekst z liczbą to rzędna punktu), "
+       "gotowymi dla polecenia import. Transformacja DXFWE z merilon.knf jest stosowana bez "
+       "pytania. Rysunek bez żadnego takiego elementu nie daje pliku (kod 2); wystarczy jeden.",
+       {{"-o", "WYJŚCIE.txt", "plik rekordów do zapisania (rozszerzenie .txt jest wymuszane)"},
+        kForce},
+       "merilon-cli dxf2txt examples/droga_mapa.dxf -o mapa.txt"});
+
+  p.commands.push_back(
+      {"render",
+       "render PUNKTY.meri -o WYJŚCIE.png|WYJŚCIE.pdf [OPCJE]",
+       "rysunek punktów, trasy i przekrojów jako obraz PNG albo strona PDF",
+       "Rysuje to, co okno rysunku pokazuje po \"Całość\" (albo po powiększeniu do --window), na "
+       "powierzchni bez ekranu, i zapisuje obraz PNG. Gdy WYJŚCIE kończy się na .pdf, drukuje "
+       "jak \"Drukuj okno\": cały widok na stronie A4, 600 punktów na cal; z --scale i --corner "
+       "jak \"Drukuj w skali\". Kolory i siatka według merilon.knf. Plik jest zapisywany w "
+       "całości albo wcale.",
+       {{"-o", "WYJŚCIE", "obraz .png albo dokument .pdf do zapisania"},
+        {"--size", "SZERxWYS",
+         "rozmiar powierzchni w pikselach, SZEROKOŚĆxWYSOKOŚĆ, każdy od 16 do 16384; domyślnie "
+         "1600x1000"},
+        {"--layers", "LISTA",
+         "warstwy po przecinku: points, numbers, heights, symbols, alignment, sections albo "
+         "none; domyślnie points"},
+        {"--alignment", "TRASA", "trasa do narysowania (.TRS, .TRW lub LandXML)"},
+        {"--sections", "PLIK.TER", "przekroje poprzeczne do narysowania"},
+        {"--angle", "STOPNIE",
+         "obrót rysunku w stopniach, zgodnie z ruchem wskazówek zegara (90: północ w prawo); "
+         "domyślnie 0"},
+        {"--window", "XMIN,YMIN,XMAX,YMAX",
+         "prostokąt w metrach, do którego powiększany jest widok; domyślnie cały rysunek"},
+        {"--underlay", "PLIK.dxf", "podkład DXF pod całym rysunkiem, jak \"Podczytaj dxf\""},
+        {"--scale", "N",
+         "druk w skali 1:N, N od 50 do 100000000; tylko do pliku .pdf i razem z --corner"},
+        {"--corner", "X,Y", "lewy dolny róg strony druku w skali, w metrach"},
+        kForce},
+       "merilon-cli render droga.meri -o droga.png --size 1200x700 --layers "
+       "points,alignment,sections --alignment examples/droga_trasa.TRS --sections droga.TER"});
+
+  p.commands.push_back(
+      {"sections-pdf",
+       "sections-pdf PLIK.TER -o WYJŚCIE.pdf [--vertical-exaggeration N] [--force]",
+       "przekroje poprzeczne pliku .TER na stronach PDF",
+       "Każdy przekrój pliku .TER tak, jak drukuje go \"Drukuj\" przeglądarki przekrojów: cztery "
+       "na stronie A4, każdy z pikietażem, liczbą punktów, okrągłą skalą i podziałką. Strony są "
+       "rysunkami wektorowymi, a ich teksty można wyszukiwać.",
+       {{"-o", "WYJŚCIE.pdf", "dokument do zapisania"},
+        {"--vertical-exaggeration", "N", "przewyższenie wysokości, od 1 do 1000; domyślnie 1"},
+        kForce},
+       "merilon-cli sections-pdf droga.TER -o droga_przekroje.pdf --vertical-exaggeration 10"});
+
+  p.sections = {
+      {"KOD WYJŚCIA",
+       "0: powodzenie. 1: błąd użycia: nieznane polecenie lub opcja, brak argumentu, opcja "
+       "bez liczby albo z liczbą spoza zakresu. 2: brak lub nieczytelny plik wejściowy, plik "
+       "innego rodzaju, niż polecenie oczekuje, parametry, z których nic nie wynika, pikietaż "
+       "lub punkt poza trasą, błąd zapisu. 3: plik wyjściowy istnieje, a nie podano --force."},
+      {"PLIKI",
+       "merilon.knf: kolory, transformacje współrzędnych DXF, formaty liczb, ustawienia "
+       "rysowania i druku. MERI_PARAM.knf: struktura rekordu, kody i grubości ostatnio użyte z "
+       "każdym plikiem danych. MERI_OST_PLIKI.bin: ostatnio używane pliki.\n\n"
+       "Leżą w folderze programu. Gdy nie można w nim pisać (program zainstalowany), pliki "
+       "zapisywane przez program trafiają do $XDG_CONFIG_HOME/merilon, inaczej "
+       "~/.config/merilon, i tam najpierw szukane są wszystkie pliki ustawień."}};
+  p.seeAlso = "merilon(1)";
+  return p;
+}
+
+}  // namespace
+
+const ProgramHelp& cliHelp() {
+  static const ProgramHelp help = makeCliHelp();
+  return help;
+}
+
+}  // namespace merilon::usage

@@ -1,0 +1,52 @@
+// What the desktop program does and the options of its command line.
+#include "usage/program_help.h"
+
+namespace merilon::usage {
+namespace {
+
+ProgramHelp makeDesktopHelp() {
+  ProgramHelp p;
+  p.name = "merilon";
+  p.summary = "punkty pomiarowe, trasa drogi i przekroje poprzeczne terenu";
+  p.synopses = {"merilon [--data-folder FOLDER] [--program-folder FOLDER] [PLIK]",
+                "merilon --help | --version"};
+  p.description =
+      "Merilon wczytuje punkty pomierzone tachimetrem z plików tekstowych i z rysunków DXF, "
+      "przechowuje je w pliku punktów (.meri), pokazuje w oknie rysunku razem z trasą drogi i "
+      "podkładem DXF, generuje wzdłuż trasy przekroje poprzeczne terenu (.TER) i zapisuje "
+      "trójwymiarowe rysunki DXF. Program potrzebuje pulpitu graficznego (X11 lub Wayland); te "
+      "same polecenia bez okien wykonuje merilon-cli.\n\n"
+      "PLIK jest otwierany tak jak plik upuszczony na okno główne: plik .meri w \"Otwórz "
+      "Punkty\", plik .dxf w \"Wczytaj dane z DXF\", plik .txt, .asc lub .csv w \"Otwórz plik "
+      "tekstowy\"; okno otwierania proponuje go po zamknięciu okna \"O programie\". Program "
+      "przyjmuje też opcje Qt, na przykład -platform NAZWA.";
+  p.options = {
+      {"--data-folder", "FOLDER",
+       "folder, w którym zaczynają okna wyboru plików; domyślnie folder ostatnio wybranego pliku"},
+      {"--program-folder", "FOLDER",
+       "folder plików ustawień; domyślnie folder programu: ten z plikiem merilon.knf obok "
+       "programu, inaczej ../share/merilon"},
+      {"--help", "", "ten opis"},
+      {"--version", "", "wersja programu"}};
+  p.sections = {
+      {"KOD WYJŚCIA", "0: okno główne zamknięte. 1: brak pulpitu graficznego."},
+      {"PLIKI",
+       "merilon.knf: kolory, transformacje współrzędnych DXF, formaty liczb, ustawienia "
+       "rysowania i druku. projekty.prj: katalog projektów. MERI_PARAM.knf: struktura rekordu, "
+       "kody i grubości ostatnio użyte z każdym plikiem danych. MERI_OST_PLIKI.bin: ostatnio "
+       "używane pliki.\n\n"
+       "Leżą w folderze programu. Gdy nie można w nim pisać (program zainstalowany), pliki "
+       "zapisywane przez program trafiają do $XDG_CONFIG_HOME/merilon, inaczej "
+       "~/.config/merilon, i tam najpierw szukane są wszystkie pliki ustawień."}};
+  p.seeAlso = "merilon-cli(1)";
+  return p;
+}
+
+}  // namespace
+
+const ProgramHelp& desktopHelp() {
+  static const ProgramHelp help = makeDesktopHelp();
+  return help;
+}
+
+}  // namespace merilon::usage
