@@ -88,7 +88,7 @@ check "merilon-cli --help" bash -c '/usr/bin/merilon-cli --help >"$0/help.txt"' 
 head -3 "$work/help.txt" | sed 's/^/  | /'
 check "merilon-cli imports the example survey (3000 points)" bash -c \
   '/usr/bin/merilon-cli import "$1/examples/droga_pomiar.txt" -o "$0/p.meri" --x 2 --y 3 --z 4 \
-     --symbol 5 >/dev/null 2>&1 && test "$(/usr/bin/merilon-cli points "$0/p.meri" | awk -F"\t" "NF == 6" | wc -l)" = 3000' \
+     --symbol 5 >/dev/null 2>&1 && test "$(/usr/bin/merilon-cli points "$0/p.meri" 2>/dev/null | awk -F"\t" "NF == 6" | wc -l)" = 3000' \
   "$work" "$repo"
 
 check "merilon-cli prints the example's sections to a PDF file with their texts" bash -c \

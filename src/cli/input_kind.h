@@ -4,13 +4,27 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "cli/cli_commands.h"
 
 namespace merilon::cli {
 
 enum class InputKind { PointFile, SectionFile };
 
-// kExitOk, or kExitInput with a message naming the file and the kind when the file's first lines
-// are not those of `kind`. Reads only the start of the file.
-int checkInputKind(const std::string& name, InputKind kind);
+// The first bytes of the file, as many as startsAsKind looks at (none when it cannot be read).
+std::string fileHead(const std::string& name);
+
+// True when `head`, the start of a file, starts as a file of `kind` does.
+bool startsAsKind(std::string_view head, InputKind kind);
+
+// What the refusal says: the file's name and the kind it is not.
+std::string wrongKindMessage(const std::string& name, InputKind kind);
+
+// kExitOk, or kExitInput with its message when the file does not start as `kind` does.
+inline int checkInputKind(const std::string& name, InputKind kind) {
+  if (startsAsKind(fileHead(name), kind)) return kExitOk;
+  return cliFail(kExitInput, wrongKindMessage(name, kind));
+}
 
 }  // namespace merilon::cli

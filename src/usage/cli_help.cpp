@@ -8,7 +8,8 @@ const OptionHelp kForce = {
     "--force", "", "zapisuje także wtedy, gdy plik wyjściowy istnieje (bez tej opcji: kod 3)"};
 const OptionHelp kAlignmentName = {
     "--alignment-name", "NAZWA",
-    "trasa pliku LandXML o tej nazwie; potrzebna, gdy plik zawiera kilka tras"};
+    "trasa pliku LandXML o tej nazwie; domyślnie jedyna trasa pliku (plik z kilkoma trasami "
+    "wymaga tej opcji)"};
 
 ProgramHelp makeCliHelp() {
   ProgramHelp p;
@@ -164,7 +165,8 @@ ProgramHelp makeCliHelp() {
         {"--symbols", "", "symbole punktów (warstwa SYMBOLE); domyślnie bez nich"},
         {"--heights", "", "wysokości punktów (warstwa RZEDNE); domyślnie bez nich"},
         {"--numbers", "", "numery punktów (warstwa NR_PKTOW); domyślnie bez nich"},
-        {"--sections", "PLIK.TER", "przekroje poprzeczne z tego pliku; wymaga --alignment"},
+        {"--sections", "PLIK.TER",
+         "przekroje poprzeczne z tego pliku; wymaga --alignment; domyślnie bez przekrojów"},
         {"--alignment", "TRASA", "trasa przekrojów (.TRS, .TRW lub LandXML)"},
         {"--label-height", "H", "wysokość opisów punktów w metrach, ponad 0; domyślnie 0.50"},
         {"--chainage-label-height", "H",
@@ -201,17 +203,19 @@ ProgramHelp makeCliHelp() {
         {"--layers", "LISTA",
          "warstwy po przecinku: points, numbers, heights, symbols, alignment, sections albo "
          "none; domyślnie points"},
-        {"--alignment", "TRASA", "trasa do narysowania (.TRS, .TRW lub LandXML)"},
-        {"--sections", "PLIK.TER", "przekroje poprzeczne do narysowania"},
+        {"--alignment", "TRASA", "trasa do narysowania (.TRS, .TRW lub LandXML); domyślnie bez trasy"},
+        {"--sections", "PLIK.TER", "przekroje poprzeczne do narysowania; domyślnie bez nich"},
         {"--angle", "STOPNIE",
          "obrót rysunku w stopniach, zgodnie z ruchem wskazówek zegara (90: północ w prawo); "
          "domyślnie 0"},
         {"--window", "XMIN,YMIN,XMAX,YMAX",
          "prostokąt w metrach, do którego powiększany jest widok; domyślnie cały rysunek"},
-        {"--underlay", "PLIK.dxf", "podkład DXF pod całym rysunkiem, jak \"Podczytaj dxf\""},
+        {"--underlay", "PLIK.dxf",
+         "podkład DXF pod całym rysunkiem, jak \"Podczytaj dxf\"; domyślnie bez podkładu"},
         {"--scale", "N",
-         "druk w skali 1:N, N od 50 do 100000000; tylko do pliku .pdf i razem z --corner"},
-        {"--corner", "X,Y", "lewy dolny róg strony druku w skali, w metrach"},
+         "druk w skali 1:N, N od 50 do 100000000; tylko do pliku .pdf i razem z --corner; "
+         "domyślnie druk całego widoku jak \"Drukuj okno\""},
+        {"--corner", "X,Y", "lewy dolny róg strony druku w skali (z --scale), w metrach"},
         kForce},
        "merilon-cli render droga.meri -o droga.png --size 1200x700 --layers "
        "points,alignment,sections --alignment examples/droga_trasa.TRS --sections droga.TER"});
