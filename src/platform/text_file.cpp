@@ -223,8 +223,10 @@ namespace {
 // O_EXCL (or links to it) and tries another on EEXIST.
 class TemporaryNames {
  public:
+  // The target's name is shortened so that a target of the longest name still has one.
   explicit TemporaryNames(const std::filesystem::path& target)
-      : folder_(target.parent_path()), base_("." + target.filename().string() + ".") {}
+      : folder_(target.parent_path()),
+        base_("." + target.filename().string().substr(0, 200) + ".") {}
   std::filesystem::path next() {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

@@ -49,7 +49,8 @@ Canvas* QtPrinter::beginDocument(const std::string& title) {
   abortDocument();
   error_.clear();
   printer_.setDocName(toQt(title));
-  if (printer_.outputFormat() != QPrinter::PdfFormat || printer_.outputFileName().isEmpty()) {
+  // Any print to a file is a PDF (the native printers of Linux print to a file as PDF too).
+  if (printer_.outputFileName().isEmpty()) {
     page_ = std::make_unique<QtPageCanvas>(printer_);
     return page_.get();
   }

@@ -213,6 +213,19 @@ TEST(TextFiles, TwoSavesOfOneNameAtOnceNeverShareATemporary) {
   EXPECT_EQ(testing::folderNames(dir.path()), std::vector<std::string>{"p.txt"});
 }
 
+// The temporary's name never passes the system's limit, whatever the target's name.
+TEST(TextFiles, SafeWriterSavesAFileOfTheLongestName) {
+  TempFolder dir;
+  std::string error;
+  for (const std::size_t length : {254u, 255u}) {
+    const auto name = dir / std::string(length, 'd');
+    EXPECT_TRUE(writeCp1250Lines(name, {"a"}, error)) << length << ": " << error;
+    EXPECT_EQ(testing::readBytes(name), "a\r\n");
+  }
+  EXPECT_FALSE(writeCp1250Lines(dir / std::string(256, 'd'), {"a"}, error));
+  EXPECT_NE(error.find("File name too long"), std::string::npos) << error;
+}
+
 // A save killed half-way, or stopped by a full disk, leaves the old file as it was and nothing
 // beside it; the full disk is reported.
 TEST(TextFiles, SafeWriterSurvivesAKillAndAFullDisk) {

@@ -160,7 +160,7 @@ TEST_F(QtPrinting, APrintToAFileThatCannotBeWrittenLeavesItAsItWas) {
   std::filesystem::create_directory(folder / "out");
   ::alarm(60);  // a printer that opens a FIFO waits for ever: the test binary ends here
   const auto limited = [&](testing::Fault fault) {
-    return testing::runWithFileSizeLimit(4000, fault, [&] {
+    return testing::runWithFileSizeLimit(600, fault, [&] {
       print->trigger();
       return said.empty() ? 0 : (said.back().find("File too large") != std::string::npos ? 7 : 8);
     });
@@ -193,7 +193,9 @@ TEST_F(QtPrinting, APrintToAFileThatCannotBeWrittenLeavesItAsItWas) {
     }
     EXPECT_EQ(testing::describeEntry(pdf), before) << what;
     EXPECT_EQ(testing::folderNames(folder / "out"), names) << what;
-    if (what == "killed" || what == "disk full") EXPECT_EQ(testing::readBytes(pdf), "old");
+    if (what == "killed" || what == "disk full") {
+      EXPECT_EQ(testing::readBytes(pdf), "old");
+    }
   }
   ::alarm(0);
 }

@@ -15,23 +15,9 @@
 namespace merilon::testing {
 
 const char* hostileName(Hostile kind) {
-  switch (kind) {
-    case Hostile::Fifo:
-      return "FIFO";
-    case Hostile::Device:
-      return "device";
-    case Hostile::DeviceLink:
-      return "link to a device";
-    case Hostile::Socket:
-      return "socket";
-    case Hostile::Folder:
-      return "folder";
-    case Hostile::LinkLoop:
-      return "loop of links";
-    case Hostile::LongName:
-      return "name too long";
-  }
-  return "";
+  static const char* const kNames[] = {"FIFO",   "device", "link to a device", "socket",
+                                       "folder", "loop of links", "name too long"};
+  return kNames[static_cast<int>(kind)];
 }
 
 namespace {
