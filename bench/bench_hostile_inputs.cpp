@@ -109,9 +109,8 @@ void BM_Dxf2TxtOfALineWithoutEnd(benchmark::State& state) {
   const auto out = benchFolder() / "nul.txt";
   double peak = 0;
   for (auto _ : state) {
-    const auto run =
-        merilon::bench::runCli(benchFolder(), {"dxf2txt", file.string(), "-o", out.string(),
-                                               "--force"});
+    const auto run = merilon::bench::runCli(
+        benchFolder(), {"dxf2txt", file.string(), "-o", out.string(), "--force"});
     state.SetIterationTime(run.seconds);
     peak = std::max(peak, run.peakMegabytes);
   }

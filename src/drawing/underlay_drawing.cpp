@@ -64,8 +64,8 @@ class UnderlayPainter {
   }
   // Draws the chords of an arc that can show in the clip window; returns how many it drew.
   long arc(double cx, double cy, double start, double end, double radius) {
-    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(start) ||
-        !std::isfinite(end) || !std::isfinite(radius)) {
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(start) || !std::isfinite(end) ||
+        !std::isfinite(radius)) {
       return 0;
     }
     if (radius < 0) {
@@ -106,8 +106,8 @@ class UnderlayPainter {
         long k0 = 0, k1 = chords.count;
         if (chords.step > 0) {
           k0 = static_cast<long>(std::max(0.0, std::floor(from / chords.step)));
-          k1 = static_cast<long>(std::min(static_cast<double>(chords.count),
-                                          std::ceil(to / chords.step)));
+          k1 = static_cast<long>(
+              std::min(static_cast<double>(chords.count), std::ceil(to / chords.step)));
         }
         if (k0 > drawnTo) {
           const WorldPoint p = point(k0);

@@ -1,8 +1,8 @@
 #include "drawing/visible_arc.h"
 
-#include <utility>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace merilon {
 namespace {
@@ -22,8 +22,8 @@ void visibleAngles(double cu, double cv, double r, const ClipWindow& w,
   if (!std::isfinite(cu) || !std::isfinite(cv) || !std::isfinite(r) || r < 0) return;
   // Nothing when the circle's box misses the window, or the window lies inside the circle.
   if (cu + r < w.minU || cu - r > w.maxU || cv + r < w.minV || cv - r > w.maxV) return;
-  const double corners[4][2] = {{w.minU, w.minV}, {w.maxU, w.minV}, {w.minU, w.maxV},
-                                {w.maxU, w.maxV}};
+  const double corners[4][2] = {
+      {w.minU, w.minV}, {w.maxU, w.minV}, {w.minU, w.maxV}, {w.maxU, w.maxV}};
   bool windowInside = true;
   for (const auto& c : corners) {
     windowInside = windowInside && std::hypot(c[0] - cu, c[1] - cv) < r;

@@ -38,8 +38,9 @@ class DxfPairReader {
   void openBytes(std::string_view bytes);
 
   // The next pair; false at the end of the data, on a group code that is not a whole number or
-  // a line longer than kLongestLine (status() then tells which) or on a read error (readError()). An empty line where a code is
-  // due is passed over. A code line without its value line at the end counts as the end.
+  // a line longer than kLongestLine (status() then tells which) or on a read error (readError()).
+  // An empty line where a code is due is passed over. A code line without its value line at the end
+  // counts as the end.
   bool next(DxfPair& pair);
   // The pair last returned comes again from the next call (one pair of push-back).
   void pushBack() { pushedBack_ = true; }

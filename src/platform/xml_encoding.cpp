@@ -133,8 +133,8 @@ bool decodeXmlDocument(std::string_view bytes, std::string& utf8, std::string& e
   } else if (isAnyOf(encoding, {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1"})) {
     utf8 = decodeLatin1(bytes);
   } else if (encoding.empty() || isAscii(bytes) ||
-             isAnyOf(encoding, {"utf-8", "utf8", "us-ascii", "ascii", "utf-16", "utf-16le",
-                                "utf-16be"})) {
+             isAnyOf(encoding,
+                     {"utf-8", "utf8", "us-ascii", "ascii", "utf-16", "utf-16le", "utf-16be"})) {
     // A document declared UTF-16 but written in single bytes is read as the UTF-8 it then is.
     utf8.assign(bytes);
   } else {

@@ -156,8 +156,8 @@ TEST(AlignmentCli, LandXmlInItsDeclaredEncodingAndOverflowingGeometry) {
     return (folder / name).string();
   };
   const std::string line = "<Line><Start>0 0</Start><End>100 0</End></Line>";
-  auto run = runCli("station " + file("os.xml", "windows-1250", line) +
-                    " --alignment-name Łódź 20");
+  auto run =
+      runCli("station " + file("os.xml", "windows-1250", line) + " --alignment-name Łódź 20");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "20.000000\t0.000000\t20.000000\t0.000000\n");
   run = runCli("station " +

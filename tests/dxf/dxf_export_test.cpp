@@ -117,10 +117,8 @@ TEST_F(DxfExport, AnnouncedSectionCountIsBoundedByTheFile) {
   ASSERT_NE(at, std::string::npos);
   for (const char* count : {"2147483646", "2147483647", "2147483648", "99999999999999"}) {
     SCOPED_TRACE(count);
-    writeBytes(t.folder / "wiele.TER",
-               std::string(ter).replace(at, countLine.size(),
-                                        "Teren z Merilonu,0,20.00,301.20," + std::string(count) +
-                                            "\r\n"));
+    const std::string announcing = "Teren z Merilonu,0,20.00,301.20," + std::string(count) + "\r\n";
+    writeBytes(t.folder / "wiele.TER", std::string(ter).replace(at, countLine.size(), announcing));
     t.program->FormPoprzeczka.lastTerFileName = (t.folder / "wiele.TER").string();
     t.program->FormPoprzeczka.sectionTextLoaded = false;
     const auto out = t.folder / (std::string(count) + ".dxf");

@@ -140,8 +140,7 @@ TEST(DxfPairReader, ALineLongerThanAnyValueEndsTheReading) {
   DxfPair p;
   EXPECT_FALSE(r.next(p));
   EXPECT_EQ(r.status(), DxfPairReader::Status::LongLine);
-  EXPECT_EQ(r.problem(),
-            "Wiersz 1 pliku DXF jest dłuższy niż 1 MB; dalsza część pliku pominięta");
+  EXPECT_EQ(r.problem(), "Wiersz 1 pliku DXF jest dłuższy niż 1 MB; dalsza część pliku pominięta");
 }
 
 }  // namespace
