@@ -338,7 +338,7 @@ TEST(PrintingTest, BothPrintsKeepTheScreensSizesAndDrukarsBlack) {
                          "\"\""};
     sections.sectionTextLoaded = true;
     sections.lastTerFileName = (t.folder / "droga.TER").string();
-    for (int layer : {11, 17, 18}) t.w().layerClick(layer);
+    for (int layer : {17, 18}) t.w().layerClick(layer);  // the points' markers are on
     t.program->settings.printMode = c.drukar;
     t.w().run(c.command);
     if (c.command == DrawingCommand::PrintAtScale) t.w().printAtCorner(-5, -5);
