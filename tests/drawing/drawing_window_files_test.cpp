@@ -2,6 +2,7 @@
 // opened or imported there, and the caption names the file now open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
