@@ -2,8 +2,11 @@
 // opened or imported there, and the caption names the file now open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing_fixture.h"
 
@@ -12,12 +15,15 @@ namespace {
 
 using testing::DrawingProgram;
 
-// 50 points along a line 200 m long and 20 m across, far from the first ones.
-std::vector<std::string> farPoints(const std::string& separatorEnd) {
+// 50 points along a line 200 m long and 20 m across, far from the first ones: point i, and the
+// 50 as text lines ending in `tail`.
+constexpr int kFar = 50;
+std::pair<int, int> farPoint(int i) { return {5000 + 4 * i, 7000 + (i * 2) % 20}; }
+std::vector<std::string> farLines(const std::string& tail) {
   std::vector<std::string> lines;
-  for (int i = 0; i < 50; ++i) {
-    lines.push_back(std::to_string(5000 + 4 * i) + "," + std::to_string(7000 + (i * 2) % 20) +
-                    ",100" + separatorEnd);
+  for (int i = 0; i < kFar; ++i) {
+    const auto [x, y] = farPoint(i);
+    lines.push_back(std::to_string(x) + "," + std::to_string(y) + ",100" + tail);
   }
   return lines;
 }
@@ -33,7 +39,7 @@ struct OpenWindow : DrawingProgram {
   }
   void openPointFile(const std::string& name) {
     std::vector<std::string> lines = {"@MERI_PUNKT_1.0,", ","};
-    for (const std::string& l : farPoints(",\"P\",1,1")) lines.push_back(l);
+    for (const std::string& l : farLines(",\"P\",1,1")) lines.push_back(l);
     testing::writeBytes(folder / name, testing::crlf(lines));
     platform.openAnswers = {folder / name};
     platform.answers = {DialogResult::No, DialogResult::No};
@@ -48,22 +54,20 @@ TEST(DrawingWindowFilesTest, CaloscFitsThePointsOfTheStoreAsItIsNow) {
     int points;
   } cases[] = {
       {"a point file opened in the main window",
-       [](OpenWindow& t) { t.openPointFile("daleko.meri"); }, 50},
+       [](OpenWindow& t) { t.openPointFile("daleko.meri"); }, kFar},
       {"records imported in the main window",
        [](OpenWindow& t) {
-         t.main().PreviewMemo.setLines(farPoints(""));
+         t.main().PreviewMemo.setLines(farLines(""));
          // Appended to the points there are ("Dopisać nowe dane?"), not saved.
          t.platform.answers = {DialogResult::Yes, DialogResult::No};
          t.main().Button2Click();
        },
-       53},
-      {"points replaced by a program, then a view of another angle from the history",
+       3 + kFar},
+      {"a view of another angle from the history",
        [](OpenWindow& t) {
          TGRAFIKA& w = t.window();
          t.points().clearPoints();
-         for (const std::string& l : farPoints("")) {
-           t.addPoint(std::stod(l.substr(0, 4)), std::stod(l.substr(5, 4)), 100);
-         }
+         for (int i = 0; i < kFar; ++i) t.addPoint(farPoint(i).first, farPoint(i).second, 100);
          // Fitted once turned (the box made at that angle), then back to the unturned view.
          w.view.rotateAboutCentre(0.8);
          w.extent.extentValid = false;
@@ -71,7 +75,7 @@ TEST(DrawingWindowFilesTest, CaloscFitsThePointsOfTheStoreAsItIsNow) {
          w.PoprzedniClick();
          ASSERT_EQ(w.view.angle, 0);
        },
-       50},
+       kFar},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -338,7 +338,7 @@ TEST(PrintingTest, BothPrintsKeepTheScreensSizesAndDrukarsBlack) {
                          "\"\""};
     sections.sectionTextLoaded = true;
     sections.lastTerFileName = (t.folder / "droga.TER").string();
-    for (int layer : {11, 17, 18}) t.w().layerClick(layer);
+    for (int layer : {12, 17, 18}) t.w().layerClick(layer);  // the points' markers are on
     t.program->settings.printMode = c.drukar;
     t.w().run(c.command);
     if (c.command == DrawingCommand::PrintAtScale) t.w().printAtCorner(-5, -5);
@@ -362,6 +362,10 @@ TEST(PrintingTest, BothPrintsKeepTheScreensSizesAndDrukarsBlack) {
     EXPECT_EQ(axisWidths, std::vector<int>{tenthsOfMm(2)});
     EXPECT_EQ(sectionWidths, std::vector<int>{tenthsOfMm(c.sectionWidth)});
     EXPECT_EQ(thinnest, tenthsOfMm(1)) << "chainage ticks";
+    // Point numbers in the points of the screen ("Wysokość opisów rzędnych").
+    const CanvasOp* number = t.printer().page.findText("3 ");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->fontSize, t.w().params.heightLabelSize);
     EXPECT_EQ(red > 0, c.drukar == 0) << red << " red lines";
   }
 }

@@ -107,46 +107,6 @@ TEST_F(QtPrinting, DrukujOknoWritesTheDrawingIntoAPdfFile) {
   EXPECT_NEAR((m[2].x() - m[1].x()) / factor, onSurface, 1.0);
 }
 
-TEST_F(QtPrinting, DrukujWSkaliPrintsTheFramedGroundAtTrueScaleAndTheRightButtonCancels) {
-  TGRAFIKA& w = program->GRAFIKA;
-  QWidget* surface = view->surface();
-  const auto pixelOf = [&](double x, double y) {
-    const ViewPoint p = w.view.worldToScreen(x, y);
-    return QPoint(static_cast<int>(std::lround(p.u)),
-                  static_cast<int>(std::lround(w.view.viewHeight - p.v)));
-  };
-  // Armed and cancelled with the right button: no file.
-  view->toolButton(27)->click();
-  EXPECT_EQ(view->statusText(), "Wskaż dolny lewy narożnik obszaru drukowania");
-  QTest::mousePress(surface, Qt::RightButton, {}, QPoint(10, 10));
-  QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(10, 10));
-  EXPECT_FALSE(w.printAtScaleArmed());
-  EXPECT_FALSE(std::filesystem::exists(pdf));
-
-  // The frame's lower-left corner 10 m west and south of A, at 1 : 1000.
-  const ViewSnapshot before = w.view.snapshot();
-  view->toolButton(27)->click();
-  const QPoint corner = pixelOf(990, 990);
-  QTest::mousePress(surface, Qt::LeftButton, {}, corner + QPoint(5, 5));
-  QTest::mouseMove(surface, corner);
-  QTest::mouseRelease(surface, Qt::LeftButton, {}, corner);
-  EXPECT_EQ(w.toolMode, 0);
-  const ViewSnapshot after = w.view.snapshot();
-  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
-  ASSERT_TRUE(std::filesystem::exists(pdf));
-  if (!testing::havePdftoppm()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
-  constexpr int kDpi = 300;
-  const QImage page = testing::pdfPage(pdf, kDpi);
-  const auto m = testing::redMarkers(page);
-  ASSERT_EQ(m.size(), 3u);
-  EXPECT_EQ(millimetres(m[2].x() - m[1].x(), kDpi), 50);
-  EXPECT_EQ(millimetres(m[1].y() - m[0].y(), kDpi), 30);
-
-  // "Parametry drukarki" opens the printer set-up.
-  printMenu("Parametry drukarki")->trigger();
-  EXPECT_EQ(setups, 1);
-}
-
 // A print to a file that cannot be written (no regular file, a full disk, the program killed
 // half-way) leaves what was there as it was, says why, and leaves nothing beside it.
 TEST_F(QtPrinting, APrintToAFileThatCannotBeWrittenLeavesItAsItWas) {
@@ -246,6 +206,46 @@ TEST_F(QtPrinting, MarkersKeepTheirScreenSizeAndDrukarOnePrintsNoRed) {
       EXPECT_EQ(millimetres(m.bottom - m.top + 1, kDpi), 1);
     }
   }
+}
+
+TEST_F(QtPrinting, DrukujWSkaliPrintsTheFramedGroundAtTrueScaleAndTheRightButtonCancels) {
+  TGRAFIKA& w = program->GRAFIKA;
+  QWidget* surface = view->surface();
+  const auto pixelOf = [&](double x, double y) {
+    const ViewPoint p = w.view.worldToScreen(x, y);
+    return QPoint(static_cast<int>(std::lround(p.u)),
+                  static_cast<int>(std::lround(w.view.viewHeight - p.v)));
+  };
+  // Armed and cancelled with the right button: no file.
+  view->toolButton(27)->click();
+  EXPECT_EQ(view->statusText(), "Wskaż dolny lewy narożnik obszaru drukowania");
+  QTest::mousePress(surface, Qt::RightButton, {}, QPoint(10, 10));
+  QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(w.printAtScaleArmed());
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+
+  // The frame's lower-left corner 10 m west and south of A, at 1 : 1000.
+  const ViewSnapshot before = w.view.snapshot();
+  view->toolButton(27)->click();
+  const QPoint corner = pixelOf(990, 990);
+  QTest::mousePress(surface, Qt::LeftButton, {}, corner + QPoint(5, 5));
+  QTest::mouseMove(surface, corner);
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, corner);
+  EXPECT_EQ(w.toolMode, 0);
+  const ViewSnapshot after = w.view.snapshot();
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  if (!testing::havePdftoppm()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  constexpr int kDpi = 300;
+  const QImage page = testing::pdfPage(pdf, kDpi);
+  const auto m = testing::redMarkers(page);
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(millimetres(m[2].x() - m[1].x(), kDpi), 50);
+  EXPECT_EQ(millimetres(m[1].y() - m[0].y(), kDpi), 30);
+
+  // "Parametry drukarki" opens the printer set-up.
+  printMenu("Parametry drukarki")->trigger();
+  EXPECT_EQ(setups, 1);
 }
 
 }  // namespace
