@@ -12,6 +12,7 @@
 #include "qt_platform.h"
 #include "qt_text.h"
 #include "shell/program.h"
+#include "window_fitting.h"
 
 namespace merilon::qt {
 
@@ -46,9 +47,14 @@ SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWi
   setObjectName("FormPrzekroje");
   resize(900, 560);
   auto* layout = new QVBoxLayout(this);
+  // The file shown and "Otwórz" for another one above the section; the row below is full.
+  auto* top = new QHBoxLayout;
   file_ = new QLabel(this);
   file_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(file_);
+  open_ = new QPushButton(this);
+  top->addWidget(file_, 1);
+  top->addWidget(open_);
+  layout->addLayout(top);
   surface_ = new SectionSurface(*this);
   layout->addWidget(surface_, 1);
 
@@ -95,11 +101,13 @@ SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWi
           [this] { run([this] { model_.RadioButton2Click(); }); });
   connect(factors_, &QComboBox::editTextChanged, this,
           [this] { run([this] { model_.ComboBox2Change(); }); });
+  connect(open_, &QPushButton::clicked, this, [this] { run([this] { model_.Button5Click(); }); });
   connect(print_, &QPushButton::clicked, this, [this] { run([this] { model_.Button3Click(); }); });
   connect(close_, &QPushButton::clicked, this, [this] { run([this] { model_.Button4Click(); }); });
 
   platform_.registerView(model_, *this);
   syncFromModel();
+  shrinkToFit(*this, availableArea(*this));
 }
 
 SectionViewerView::~SectionViewerView() { platform_.unregisterView(model_); }
@@ -124,6 +132,7 @@ void SectionViewerView::syncFromModel() {
     if (widget->text() != caption) widget->setText(caption);
     if (widget->isChecked() != control->checked) widget->setChecked(control->checked);
   }
+  syncButton(open_, model_.Button5);
   syncButton(print_, model_.Button3);
   syncButton(close_, model_.Button4);
   // Every command mirrors all views; a hidden viewer draws when it is shown.
