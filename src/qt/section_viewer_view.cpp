@@ -47,19 +47,20 @@ SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWi
   setObjectName("FormPrzekroje");
   resize(900, 560);
   auto* layout = new QVBoxLayout(this);
-  // The file shown and "Otwórz" for another one above the section; the row below is full.
+  // Above the section the file with the commands on files; below it the moves through the
+  // sections and the height scale. One row for all is wider than a screen at 200 %.
   auto* top = new QHBoxLayout;
   file_ = new QLabel(this);
   file_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  open_ = new QPushButton(this);
+  // A long name is cut, not a reason for a window wider than the screen.
+  file_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   top->addWidget(file_, 1);
-  top->addWidget(open_);
   layout->addLayout(top);
   surface_ = new SectionSurface(*this);
   layout->addWidget(surface_, 1);
 
   auto* row = new QHBoxLayout;
-  // Made in the order they stand in, which is the order Tab goes through them.
+  // Made in the order Tab goes through them: the row below the section, then the one above.
   previous_ = new QPushButton(this);
   chainageCaption_ = new QLabel(this);
   chainages_ = new QComboBox(this);
@@ -72,8 +73,12 @@ SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWi
   factors_ = new QComboBox(this);
   factors_->setMinimumContentsLength(4);
   bindCombo(factors_, model_.ComboBox2, platform_);
+  open_ = new QPushButton(this);
   print_ = new QPushButton(this);
   close_ = new QPushButton(this);
+  top->addWidget(open_);
+  top->addWidget(print_);
+  top->addWidget(close_);
   row->addWidget(previous_);
   row->addWidget(chainageCaption_);
   row->addWidget(chainages_);
@@ -83,8 +88,6 @@ SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWi
   row->addWidget(exaggerated_);
   row->addWidget(factors_);
   row->addStretch(1);
-  row->addWidget(print_);
-  row->addWidget(close_);
   layout->addLayout(row);
 
   connect(previous_, &QPushButton::clicked, this,
@@ -121,6 +124,7 @@ void SectionViewerView::syncFromModel() {
   const QString title = toQt(model_.Caption);
   if (windowTitle() != title) setWindowTitle(title);
   syncLabel(file_, model_.Label1);
+  if (file_->toolTip() != file_->text()) file_->setToolTip(file_->text());
   syncLabel(chainageCaption_, model_.Label2);
   syncButton(previous_, model_.Button1);
   syncButton(next_, model_.Button2);
