@@ -19,8 +19,8 @@
 
 #include "qt_platform.h"
 #include "qt_text.h"
-#include "window_fitting.h"
 #include "shell/program.h"
+#include "window_fitting.h"
 
 namespace merilon::qt {
 

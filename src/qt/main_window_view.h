@@ -20,9 +20,9 @@
 
 #include "control_binding.h"
 #include "form_view.h"
-#include "window_state.h"
 #include "memo_view.h"
 #include "preview_pane.h"
+#include "window_state.h"
 
 namespace merilon {
 class Program;

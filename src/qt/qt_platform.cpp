@@ -167,10 +167,11 @@ void QtPlatform::setApplicationTitle(const std::string& title) {
 }
 
 void QtPlatform::minimizeApplication() {
-  // Every window of the program goes, not the main window alone; dialogs go with their owners.
+  // Every window of the program goes, not the main window alone; dialogs go with their owners,
+  // and tool tips and menus are no windows to minimise.
   minimized_.clear();
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && !w->parentWidget() && !w->isMinimized()) {
+    if (w->isVisible() && w->windowType() == Qt::Window && !w->isMinimized()) {
       minimized_.emplace_back(w);
       w->showMinimized();
     }

@@ -397,8 +397,7 @@ TEST(SectionViewerTest, TheDrawingWindowCommandUsesTheRoadProgramOrTheViewer) {
     const auto picked = t.folder / "inne" / "stary.ter";
     testing::writeBytes(picked, testing::crlf(terLines(kThree)));
     if (c.ter) {
-      testing::writeBytes(generated,
-                          c.terReadable ? testing::crlf(terLines(kThree)) : "x\r\n");
+      testing::writeBytes(generated, c.terReadable ? testing::crlf(terLines(kThree)) : "x\r\n");
       t.program->FormPoprzeczka.lastTerFileName = generated.string();
     }
     if (c.exe) testing::writeBytes(t.folder / "WinVo308.exe", "");

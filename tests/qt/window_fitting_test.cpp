@@ -30,7 +30,8 @@ TEST(QtWindowFitting, ClientSizeIsTheContentsWhereTheFrameFitsElseTheAreas) {
     QSize client;
   } cases[] = {
       {"100 % on 1920 x 1080", {0, 0, 1920, 1080}, {546, 660}},
-      {"200 % on 1920 x 1080: scrolls down, the scroll bar added across", {0, 0, 960, 540},
+      {"200 % on 1920 x 1080: scrolls down, the scroll bar added across",
+       {0, 0, 960, 540},
        {546 + 15, 540 - 34}},
       {"exactly as high as the frame", {0, 0, 960, 694}, {546, 660}},
       {"one pixel less", {0, 0, 960, 693}, {561, 659}},
