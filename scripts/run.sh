@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds only the desktop program (in build-run/, without the tests and
-# benchmarks), then starts it with the examples folder as the place where its file dialogs open.
+# Installs what is missing, builds only the two programs (in build-run/, without the tests and
+# benchmarks), then starts the desktop program with the examples folder as the place where its
+# file dialogs open and the examples' project catalogue (one project, PRZYKLAD: examples/) as its
+# own, as the README's tour uses them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -13,5 +15,7 @@ if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; th
 fi
 cmake -S . -B build-run -DCMAKE_BUILD_TYPE=Release -DMERILON_BUILD_TESTS=OFF \
   -DMERILON_BUILD_BENCH=OFF >/dev/null
-cmake --build build-run -j "$(nproc)" --target merilon
+cmake --build build-run -j "$(nproc)" --target merilon merilon-cli
+# The build copies data/'s catalogue of demonstration projects; the tour's is the examples' own.
+cp examples/projekty.prj build-run/bin/projekty.prj
 exec build-run/bin/merilon --data-folder "$PWD/examples" "$@"

@@ -4,7 +4,9 @@
 # a virtual screen (xvfb-run, openbox) xdotool presses "Generuj poprzeczki", "Wybierz trasę" with
 # the example alignment, "Generuj" with droga.TER, "Rysuj", and the drawing window's "Wyswietl
 # profil lub poprzeczki terenu"; the viewer's window is cropped into docs/section-viewer.png.
-#   [SCALE=2] scripts/section-viewer-screenshot.sh [BUILD_DIR] [OUT.png]
+# With WINDOW=drawing it takes the drawing window instead (docs/drawing-window.png, on a
+# 1200 x 800 screen): the points, the axis and the sections after "Całość" and "Odśwież".
+#   [SCALE=2] [WINDOW=drawing] scripts/section-viewer-screenshot.sh [BUILD_DIR] [OUT.png]
 # Clicks land at places within each window measured at a 100 % scale on a 1600 x 1000 screen;
 # SCALE=2 runs the program at 200 % (QT_SCALE_FACTOR) on a screen twice as large; with
 # KEEP_RUNNING set the program stays open on the virtual screen until it is closed.
@@ -12,7 +14,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 build=$(realpath "${1:-build}")
-out=$(realpath -m "${2:-docs/section-viewer.png}")
+what=${WINDOW:-viewer}
+if [ "$what" = drawing ]; then
+  out=$(realpath -m "${2:-docs/drawing-window.png}") width=1200 height=800
+else
+  out=$(realpath -m "${2:-docs/section-viewer.png}") width=1600 height=1000
+fi
 scale=${SCALE:-1}
 for tool in xvfb-run openbox xdotool xwininfo import; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -28,7 +35,7 @@ cp examples/droga_trasa.TRS "$work/"
 cat >"$work/session.sh" <<'EOF'
 #!/usr/bin/env bash
 set -euo pipefail
-build=$1 work=$2 out=$3 scale=$4
+build=$1 work=$2 out=$3 scale=$4 what=$5
 export XDG_CONFIG_HOME=$work/config QT_SCALE_FACTOR=$scale
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -79,6 +86,13 @@ click "$main" 70 105                    # "Rysuj"
 sleep 2
 drawing=$(xdotool search --onlyvisible --name '^Merilon-\[droga\]$' | head -1)
 [ "$drawing" = "$main" ] && drawing=$(xdotool search --onlyvisible --name '^Merilon-\[droga\]$' | tail -1)
+if [ "$what" = drawing ]; then
+  for x in 323 456 489 152 20; do       # points, axis, sections, "Całość", "Odśwież"
+    click "$drawing" "$x" 37
+  done
+  import -window "$drawing" -frame "$out"
+  exit 0
+fi
 click "$drawing" 628 37                 # "Wyswietl profil lub poprzeczki terenu"
 viewer=$(window "Przekroje poprzeczne terenu")
 click "$viewer" 593 537                 # "Przewyższenie pionowe", 10 times
@@ -87,6 +101,6 @@ import -window "$viewer" -frame "$out"
 if [ -n "${KEEP_RUNNING:-}" ]; then echo "DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY"; wait $app; fi
 EOF
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 $((1600 * scale))x$((1000 * scale))x24" "$work/session.sh" "$build" "$work" \
-  "$out" "$scale"
+xvfb-run -a -s "-screen 0 $((width * scale))x$((height * scale))x24" "$work/session.sh" "$build" \
+  "$work" "$out" "$scale" "$what"
 echo "$out"

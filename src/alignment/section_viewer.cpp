@@ -26,7 +26,8 @@ std::string lineText(int line) { return "wiersz " + formatInt(line); }
 
 }  // namespace
 
-TFormPrzekroje::TFormPrzekroje(Platform& platform) : platform_(platform) {
+TFormPrzekroje::TFormPrzekroje(Platform& platform, std::filesystem::path& dataFolder)
+    : platform_(platform), dataFolder_(dataFolder) {
   Caption = kTitle;
   Button1.caption = "< Poprzedni";
   Button1.hint = "Poprzedni przekrój";
@@ -45,7 +46,29 @@ TFormPrzekroje::TFormPrzekroje(Platform& platform) : platform_(platform) {
   Button3.caption = "Drukuj";
   Button3.hint = "Drukowanie pokazanego przekroju";
   Button4.caption = "Zamknij";
+  Button5.caption = "Otwórz";
+  Button5.hint = "Otwarcie innego pliku przekrojów poprzecznych terenu (.TER)";
   refreshControls();
+}
+
+std::optional<std::filesystem::path> TFormPrzekroje::chooseFile() {
+  FileDialogRequest request;
+  request.title = kOpenTitle;
+  request.filter = "Przekroje poprzeczne terenu|*.TER|Wszystkie pliki|*.*";
+  request.initialFolder = dataFolder_;
+  if (!fileName_.empty()) request.proposedName = fileName_;
+  return platform_.chooseOpenFile(request);
+}
+
+bool TFormPrzekroje::showFile(const std::filesystem::path& file) {
+  if (!openFile(file)) return false;
+  if (file.has_parent_path()) dataFolder_ = file.parent_path();
+  platform_.showModeless(*this);
+  return true;
+}
+
+void TFormPrzekroje::Button5Click() {
+  if (const auto chosen = chooseFile()) showFile(*chosen);
 }
 
 bool TFormPrzekroje::openFile(const std::filesystem::path& file) {

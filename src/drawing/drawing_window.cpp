@@ -334,13 +334,14 @@ void TGRAFIKA::FormResize(int& w, int& h) {
   if (windowReady) redraw();
 }
 
-void TGRAFIKA::FormKeyDown(DrawingKey key, bool ctrl, bool alt) {
+void TGRAFIKA::FormKeyDown(DrawingKey key, bool ctrl, bool alt, bool shift) {
+  // Ctrl+Alt+F1 switches consoles on Linux and never arrives: Ctrl+Shift+F1 does the same.
+  if (key == DrawingKey::F1 && ctrl && (alt || shift)) {
+    platform().minimizeApplication();
+    return;
+  }
   if (key == DrawingKey::F1 && alt) {
-    if (ctrl) {
-      platform().minimizeApplication();
-    } else {
-      platform().showModeless(program_.main);
-    }
+    platform().showModeless(program_.main);
     return;
   }
   if (key == DrawingKey::Escape) {

@@ -138,7 +138,7 @@ class TGRAFIKA : public Form {
   void FormClose();
   // The new client size is corrected to the minimum 640 x 400 (returned through w, h).
   void FormResize(int& w, int& h);
-  void FormKeyDown(DrawingKey key, bool ctrl, bool alt);
+  void FormKeyDown(DrawingKey key, bool ctrl, bool alt, bool shift = false);
   void EKRANMouseDown(MouseButton button, bool shift, int x, int y);
   void EKRANMouseMove(bool shift, int x, int y);
   void EKRANMouseUp(MouseButton button, bool shift, int x, int y);

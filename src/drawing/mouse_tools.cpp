@@ -114,14 +114,19 @@ void TGRAFIKA::ToolButton26Click() {
   toolMode = 0;
   lastCommand = 11;
   setStatus("Wyświetl wygenerowane poprzeczki terenu");
-  const std::string& ter = program_.FormPoprzeczka.lastTerFileName;
-  if (!ter.empty() && fileExists(ter)) {
+  TFormPrzekroje& viewer = program_.FormPrzekroje;
+  std::string ter = program_.FormPoprzeczka.lastTerFileName;
+  if (ter.empty() || !fileExists(ter)) {
+    // No sections generated in this run (or their file is gone): the user names a .TER file.
+    const auto chosen = viewer.chooseFile();
+    ter = chosen ? chosen->string() : std::string();
+  }
+  if (!ter.empty()) {
     const std::filesystem::path folder = program_.main.programFolder;
     const std::filesystem::path exe = folder / kVordaExecutable;
     if (!fileExists(exe)) {
       // Without the road-design program the sections are shown by the program's own viewer.
-      TFormPrzekroje& viewer = program_.FormPrzekroje;
-      if (viewer.openFile(ter)) platform().showModeless(viewer);
+      viewer.showFile(ter);
     } else {
       platform().minimizeApplication();
       platform().startProgram(exe, "\"" + ter + "\"", folder);

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "window_fitting.h"
+
 static void initAppIconResource() { Q_INIT_RESOURCE(app_icon); }
 
 namespace merilon::qt {
@@ -49,7 +51,8 @@ void centreOnScreen(QWidget& window) {
 }
 
 void centreIn(QWidget& window, const QRect& available) {
-  window.move(centredTopLeft(outerSize(window), available));
+  // Before the first showing the frame is not there yet, but it will take its room.
+  window.move(centredTopLeft(window.size().grownBy(windowFrame(window)), available));
 }
 
 void centreOnOwner(QWidget& dialog, const QWidget& owner) {

@@ -15,6 +15,8 @@
 #include "qt_platform.h"
 #include "qt_text.h"
 #include "shell/program.h"
+#include "window_fitting.h"
+#include "window_state.h"
 
 // The icons live in the views' static library; its resources are registered explicitly.
 static void initDrawingResources() { Q_INIT_RESOURCE(drawing); }
@@ -109,6 +111,7 @@ DrawingWindowView::DrawingWindowView(Program& program, QtPlatform& platform, QWi
   setObjectName("GRAFIKA");
   setMinimumSize(640, 400);
   resize(1000, 700);
+  shrinkToFit(*this, availableArea(*this));
   surface_ = new DrawingSurface(*this);
   setCentralWidget(surface_);
   model_.setSurface(&surface_->canvas());
@@ -220,11 +223,7 @@ void DrawingWindowView::syncFromModel() {
   }
 }
 
-void DrawingWindowView::showModeless() {
-  show();
-  raise();
-  activateWindow();
-}
+void DrawingWindowView::showModeless() { showRestored(*this); }
 
 void DrawingWindowView::closeView() {
   if (isVisible()) close();
@@ -254,7 +253,8 @@ void DrawingWindowView::keyPressEvent(QKeyEvent* e) {
   if (key == DrawingKey::Other) return QMainWindow::keyPressEvent(e);
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   const bool alt = e->modifiers() & Qt::AltModifier;
-  run([&] { model_.FormKeyDown(key, ctrl, alt); });
+  const bool shift = e->modifiers() & Qt::ShiftModifier;
+  run([&] { model_.FormKeyDown(key, ctrl, alt, shift); });
 }
 
 void DrawingWindowView::keepFrame() {

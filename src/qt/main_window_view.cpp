@@ -10,14 +10,17 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <utility>
 
 #include "qt_platform.h"
 #include "qt_text.h"
 #include "shell/program.h"
+#include "window_fitting.h"
 
 namespace merilon::qt {
 
@@ -102,10 +105,13 @@ MainWindowView::MainWindowView(Program& program, QtPlatform& platform)
   progress_->setTextVisible(false);
   progress_->setMaximumHeight(14);
   layout->addWidget(progress_);
-  setCentralWidget(central);
+  // The window keeps its layout at every scale; where the screen is smaller, it scrolls.
+  central->setFixedSize(kContentSize);
+  scroll_ = scrollingArea(central, this);
+  setCentralWidget(scroll_);
 
   buildMenus();
-  setFixedSize(546, 639 + menuBar()->sizeHint().height());
+  fitTo(availableArea(*this));
   qApp->installEventFilter(this);
   platform_.registerView(model_, *this);
   platform_.setMainWidget(this);
@@ -250,6 +256,29 @@ void MainWindowView::syncFromModel() {
   syncProgress(progress_, model_.ProgressBar1);
 }
 
+QSize MainWindowView::wholeSize() const {
+  return {kContentSize.width(), kContentSize.height() + menuBar()->sizeHint().height()};
+}
+
+void MainWindowView::fitTo(const QRect& available) {
+  setFixedSize(fittedClientSize(wholeSize(), available, windowFrame(*this),
+                                style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
+}
+
+void MainWindowView::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (!isVisible()) return;
+  // The real frame is known once the window manager has placed the window, and the window may
+  // have gone to another screen.
+  const QRect area = availableArea(*this);
+  fitTo(area);
+  // A window cut to the screen's height must not hang below it, where its end cannot be reached.
+  const QRect frame = frameGeometry();
+  if (height() < wholeSize().height() && frame.bottom() > area.bottom()) {
+    move(frame.left(), std::max(area.top(), frame.top() - (frame.bottom() - area.bottom())));
+  }
+}
+
 void MainWindowView::closeView() {
   closeApproved_ = true;
   close();
@@ -319,12 +348,13 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* e) {
     auto* key = static_cast<QKeyEvent*>(e);
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
     const bool alt = key->modifiers() & Qt::AltModifier;
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
     if (key->key() == Qt::Key_Escape) {
-      run([&] { model_.FormKeyDown(WindowKey::Escape, ctrl, alt); });
+      run([&] { model_.FormKeyDown(WindowKey::Escape, ctrl, alt, shift); });
       return true;
     }
-    if (key->key() == Qt::Key_F1 && alt) {
-      run([&] { model_.FormKeyDown(WindowKey::F1, ctrl, alt); });
+    if (key->key() == Qt::Key_F1 && (alt || (ctrl && shift))) {
+      run([&] { model_.FormKeyDown(WindowKey::F1, ctrl, alt, shift); });
       return true;
     }
   }

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "form_view.h"
 #include "memo_view.h"
 #include "preview_pane.h"
+#include "window_state.h"
 
 namespace merilon {
 class Program;
@@ -39,7 +41,8 @@ class MainWindowView : public QMainWindow, public FormView {
 
   void syncFromModel() override;
   void runModal() override {}
-  void showModeless() override { show(); }
+  // Alt+F1 in the drawing window: the main window comes back from the task bar and on top.
+  void showModeless() override { showRestored(*this); }
   void closeView() override;
 
   // For tests: the widget of a command button by its caption.
@@ -48,6 +51,13 @@ class MainWindowView : public QMainWindow, public FormView {
   PreviewPane* previewPane() const { return preview_; }
   MemoView* logPane() const { return log_; }
   QProgressBar* progressBar() const { return progress_; }
+  QScrollArea* scrollArea() const { return scroll_; }
+
+  // The window's size on a screen with that available area: the whole window where it fits,
+  // else the area's size with the content scrolling.
+  void fitTo(const QRect& available);
+  // The content below the menu bar at every scale.
+  static constexpr QSize kContentSize{546, 639};
 
   // Files named on the command line: opened as a drop would open them, once the first
   // activation (the about box) is over.
@@ -56,12 +66,15 @@ class MainWindowView : public QMainWindow, public FormView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The window's client size when nothing is cut.
+  QSize wholeSize() const;
   // Runs a handler of the window and mirrors the result.
   void run(const std::function<void()>& handler);
   QPushButton* addButton(Button& control, void (TFORM_Main::*handler)());
@@ -84,6 +97,7 @@ class MainWindowView : public QMainWindow, public FormView {
   std::vector<std::pair<QLineEdit*, const Edit*>> edits_;
   QStatusBar* status_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   bool closeApproved_ = false;
   std::vector<std::string> startFiles_;
   bool activated_ = false;

@@ -10,8 +10,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStringList>
+#include <utility>
 
 #include "qt_text.h"
+#include "window_state.h"
 
 namespace merilon::qt {
 
@@ -165,7 +167,15 @@ void QtPlatform::setApplicationTitle(const std::string& title) {
 }
 
 void QtPlatform::minimizeApplication() {
-  if (mainWidget_) mainWidget_->showMinimized();
+  // Every window of the program goes, not the main window alone; dialogs go with their owners,
+  // and tool tips and menus are no windows to minimise.
+  minimized_.clear();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowType() == Qt::Window && !w->isMinimized()) {
+      minimized_.emplace_back(w);
+      w->showMinimized();
+    }
+  }
 }
 
 bool QtPlatform::startProgram(const std::filesystem::path& executable,
@@ -177,7 +187,11 @@ bool QtPlatform::startProgram(const std::filesystem::path& executable,
 }
 
 void QtPlatform::restoreApplication() {
-  if (mainWidget_) mainWidget_->showNormal();
+  for (const QPointer<QWidget>& w : std::exchange(minimized_, {})) {
+    if (w && w != mainWidget_) showRestored(*w);
+  }
+  // The main window last, so that it comes up on top.
+  if (mainWidget_) showRestored(*mainWidget_);
 }
 
 void QtPlatform::pause(int milliseconds) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "form_view.h"
 #include "platform/platform.h"
@@ -56,6 +57,8 @@ class QtPlatform : public Platform {
  private:
   std::map<Form*, FormView*> views_;
   QPointer<QWidget> mainWidget_;
+  // The windows minimizeApplication minimised, for restoreApplication.
+  std::vector<QPointer<QWidget>> minimized_;
   QElapsedTimer sinceEvents_;
   bool busy_ = false;
   std::unique_ptr<QtPrinter> printer_;

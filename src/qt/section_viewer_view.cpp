@@ -12,6 +12,7 @@
 #include "qt_platform.h"
 #include "qt_text.h"
 #include "shell/program.h"
+#include "window_fitting.h"
 
 namespace merilon::qt {
 
@@ -46,14 +47,20 @@ SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWi
   setObjectName("FormPrzekroje");
   resize(900, 560);
   auto* layout = new QVBoxLayout(this);
+  // Above the section the file with the commands on files; below it the moves through the
+  // sections and the height scale. One row for all is wider than a screen at 200 %.
+  auto* top = new QHBoxLayout;
   file_ = new QLabel(this);
   file_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(file_);
+  // A long name is cut, not a reason for a window wider than the screen.
+  file_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  top->addWidget(file_, 1);
+  layout->addLayout(top);
   surface_ = new SectionSurface(*this);
   layout->addWidget(surface_, 1);
 
   auto* row = new QHBoxLayout;
-  // Made in the order they stand in, which is the order Tab goes through them.
+  // Made in the order Tab goes through them: the row below the section, then the one above.
   previous_ = new QPushButton(this);
   chainageCaption_ = new QLabel(this);
   chainages_ = new QComboBox(this);
@@ -66,8 +73,12 @@ SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWi
   factors_ = new QComboBox(this);
   factors_->setMinimumContentsLength(4);
   bindCombo(factors_, model_.ComboBox2, platform_);
+  open_ = new QPushButton(this);
   print_ = new QPushButton(this);
   close_ = new QPushButton(this);
+  top->addWidget(open_);
+  top->addWidget(print_);
+  top->addWidget(close_);
   row->addWidget(previous_);
   row->addWidget(chainageCaption_);
   row->addWidget(chainages_);
@@ -77,8 +88,6 @@ SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWi
   row->addWidget(exaggerated_);
   row->addWidget(factors_);
   row->addStretch(1);
-  row->addWidget(print_);
-  row->addWidget(close_);
   layout->addLayout(row);
 
   connect(previous_, &QPushButton::clicked, this,
@@ -95,11 +104,13 @@ SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWi
           [this] { run([this] { model_.RadioButton2Click(); }); });
   connect(factors_, &QComboBox::editTextChanged, this,
           [this] { run([this] { model_.ComboBox2Change(); }); });
+  connect(open_, &QPushButton::clicked, this, [this] { run([this] { model_.Button5Click(); }); });
   connect(print_, &QPushButton::clicked, this, [this] { run([this] { model_.Button3Click(); }); });
   connect(close_, &QPushButton::clicked, this, [this] { run([this] { model_.Button4Click(); }); });
 
   platform_.registerView(model_, *this);
   syncFromModel();
+  shrinkToFit(*this, availableArea(*this));
 }
 
 SectionViewerView::~SectionViewerView() { platform_.unregisterView(model_); }
@@ -113,6 +124,7 @@ void SectionViewerView::syncFromModel() {
   const QString title = toQt(model_.Caption);
   if (windowTitle() != title) setWindowTitle(title);
   syncLabel(file_, model_.Label1);
+  if (file_->toolTip() != file_->text()) file_->setToolTip(file_->text());
   syncLabel(chainageCaption_, model_.Label2);
   syncButton(previous_, model_.Button1);
   syncButton(next_, model_.Button2);
@@ -124,6 +136,7 @@ void SectionViewerView::syncFromModel() {
     if (widget->text() != caption) widget->setText(caption);
     if (widget->isChecked() != control->checked) widget->setChecked(control->checked);
   }
+  syncButton(open_, model_.Button5);
   syncButton(print_, model_.Button3);
   syncButton(close_, model_.Button4);
   // Every command mirrors all views; a hidden viewer draws when it is shown.

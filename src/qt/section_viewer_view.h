@@ -57,6 +57,7 @@ class SectionViewerView : public QWidget, public FormView {
   QRadioButton* equalButton() const { return equal_; }
   QRadioButton* exaggeratedButton() const { return exaggerated_; }
   QComboBox* factors() const { return factors_; }
+  QPushButton* openButton() const { return open_; }
   QPushButton* printButton() const { return print_; }
   QPushButton* closeButton() const { return close_; }
   // Runs a handler of the form and mirrors the result.
@@ -78,6 +79,7 @@ class SectionViewerView : public QWidget, public FormView {
   QRadioButton* equal_ = nullptr;
   QRadioButton* exaggerated_ = nullptr;
   QComboBox* factors_ = nullptr;
+  QPushButton* open_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* close_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include <utility>
+
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_read_command.h"
 #include "dxf/underlay_command.h"
@@ -106,7 +108,10 @@ bool TFORM_Main::FormCreate() {
   appMinimized = false;
   abortRequested = false;
   programFolder = program_.options.programFolder;
-  dataFolder = programFolder;
+  // Nothing of the user's lives in a program folder that cannot be written (an installed
+  // program's): the dialogs start in the user's home until a file has been chosen.
+  const auto& home = program_.options.userHomeFolder;
+  dataFolder = program_.folders.programFolderWritable() || home.empty() ? programFolder : home;
   helpFile = (programFolder / "Merilon.HLP").string();
   LogMemo.clear();
   pointsSaved = true;
@@ -149,8 +154,10 @@ void TFORM_Main::requestClose() {
   if (FormCloseQuery()) platform().closeForm(*this);
 }
 
-void TFORM_Main::FormKeyDown(WindowKey key, bool ctrl, bool alt) {
-  if (key == WindowKey::F1 && ctrl && alt) {
+void TFORM_Main::FormKeyDown(WindowKey key, bool ctrl, bool alt, bool shift) {
+  // Ctrl+Alt+F1 switches consoles on Linux and never reaches the program: Ctrl+Shift+F1 does the
+  // same there.
+  if (key == WindowKey::F1 && ctrl && (alt || shift)) {
     platform().minimizeApplication();
   } else if (key == WindowKey::F1 && alt) {
     platform().showModeless(program_.GRAFIKA);
@@ -196,6 +203,8 @@ void TFORM_Main::FilesDropped(const std::vector<std::string>& files) {
     MenuClick(MenuCommand::OpenDxf);
   } else if (ext == ".TXT" || ext == ".ASC" || ext == ".CSV") {
     MenuClick(MenuCommand::OpenText);
+  } else if (ext == ".TER") {
+    program_.FormPrzekroje.showFile(std::exchange(pendingFile, {}));
   }
 }
 

@@ -108,7 +108,8 @@ class TFORM_Main : public Form {
   void FormActivate();
   // Shut-down: true when the window may close.
   bool FormCloseQuery();
-  void FormKeyDown(WindowKey key, bool ctrl, bool alt);
+  // Alt+F1 brings the drawing window up; Ctrl+Alt+F1 and Ctrl+Shift+F1 minimise the program.
+  void FormKeyDown(WindowKey key, bool ctrl, bool alt, bool shift = false);
   void PROGMINI();
   void PROGMAXI();
   void MyMenuHandler(const std::string& caption);

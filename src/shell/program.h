@@ -36,8 +36,10 @@ struct ProgramOptions {
   std::filesystem::path programFolder;
   // Where the written settings go when the program folder is not writable.
   std::filesystem::path userSettingsFolder = SettingsFolders::defaultUserFolder();
-  // Where file dialogs first start; the program folder when empty.
+  // Where file dialogs first start; when empty, the program folder, or the user's home where the
+  // program folder cannot be written.
   std::filesystem::path initialDataFolder;
+  std::filesystem::path userHomeFolder = SettingsFolders::homeFolder();
 };
 
 class Program {
@@ -90,7 +92,7 @@ class Program {
   // What the drawing window's tool states hand over to.
   PointTools pointTools{*this};
   // The cross-section viewer of the drawing window.
-  TFormPrzekroje FormPrzekroje{platform};
+  TFormPrzekroje FormPrzekroje{platform, main.dataFolder};
 
   // Runs the start-up of the main window; false when the program must end.
   bool start();

@@ -22,6 +22,11 @@ std::filesystem::path SettingsFolders::defaultUserFolder() {
   return {};
 }
 
+std::filesystem::path SettingsFolders::homeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::filesystem::path(home) : std::filesystem::path();
+}
+
 bool SettingsFolders::programFolderWritable() const {
   // An installed package's folder is never written, whatever its permissions.
   if (writable_ < 0 && isInstalledProgramFolder(programFolder_)) writable_ = 0;

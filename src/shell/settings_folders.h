@@ -15,6 +15,8 @@ class SettingsFolders {
 
   // `$XDG_CONFIG_HOME/merilon`, else `~/.config/merilon`.
   static std::filesystem::path defaultUserFolder();
+  // `$HOME`; empty when it is not set.
+  static std::filesystem::path homeFolder();
 
   const std::filesystem::path& programFolder() const { return programFolder_; }
 
@@ -23,9 +25,10 @@ class SettingsFolders {
   // The file to write: in the program folder when it is writable, else in the user's folder
   // (created when needed).
   std::filesystem::path forWriting(const std::string& name) const;
+  // False for an installed program's folder and for one the user cannot write.
+  bool programFolderWritable() const;
 
  private:
-  bool programFolderWritable() const;
   std::filesystem::path programFolder_;
   std::filesystem::path userFolder_;
   mutable int writable_ = -1;  // unknown until first asked

@@ -115,7 +115,8 @@ struct Viewer {
   }
   testing::TempFolder folder;
   testing::ScriptedPlatform platform;
-  TFormPrzekroje form{platform};
+  std::filesystem::path dataFolder;
+  TFormPrzekroje form{platform, dataFolder};
   RecordingCanvas canvas{800, 500};
 };
 
@@ -370,29 +371,45 @@ TEST(SectionViewerTest, PrintsTheShownSectionAtARoundScaleAndSheetsHoldFourSecti
 }
 
 TEST(SectionViewerTest, TheDrawingWindowCommandUsesTheRoadProgramOrTheViewer) {
+  // Without sections generated in this run (after a restart) the user is asked for a .TER file.
+  enum Chosen { None, Cancelled, Picked };
   const struct {
     const char* what;
     bool ter, terReadable, exe;
+    Chosen chosen;
     std::size_t messages, started;
     bool viewerShown;
   } cases[] = {
-      {"no .TER file: nothing", false, false, false, 0, 0, false},
-      {"no .TER file, with the program: nothing", false, false, true, 0, 0, false},
-      {"the road-design program takes the file", true, true, true, 0, 1, false},
-      {"without it the viewer shows the sections", true, true, false, 0, 0, true},
-      {"a file the viewer cannot read", true, false, false, 1, 0, false},
+      {"no .TER file: the user picks one", false, false, false, Picked, 0, 0, true},
+      {"no .TER file, the dialog cancelled: nothing", false, false, false, Cancelled, 0, 0, false},
+      {"no .TER file, with the program: it takes the one picked", false, false, true, Picked, 0, 1,
+       false},
+      {"the road-design program takes the file", true, true, true, None, 0, 1, false},
+      {"without it the viewer shows the sections", true, true, false, None, 0, 0, true},
+      {"a file the viewer cannot read", true, false, false, None, 1, 0, false},
   };
   for (const auto& c : cases) {
     testing::DrawingProgram t;
     t.addPoint(0, 0, 1);
     t.open();
-    const auto ter = t.folder / "teren.TER";
+    const auto generated = t.folder / "teren.TER";
+    std::filesystem::create_directories(t.folder / "inne");
+    const auto picked = t.folder / "inne" / "stary.ter";
+    testing::writeBytes(picked, testing::crlf(terLines(kThree)));
     if (c.ter) {
-      testing::writeBytes(ter, c.terReadable ? testing::crlf(terLines(kThree)) : "x\r\n");
+      testing::writeBytes(generated, c.terReadable ? testing::crlf(terLines(kThree)) : "x\r\n");
+      t.program->FormPoprzeczka.lastTerFileName = generated.string();
     }
     if (c.exe) testing::writeBytes(t.folder / "WinVo308.exe", "");
-    t.program->FormPoprzeczka.lastTerFileName = ter.string();
+    if (c.chosen != None) t.platform.openAnswers = {picked};
+    if (c.chosen == Cancelled) t.platform.openAnswers = {std::nullopt};
     t.window().ToolButton26Click();
+    const auto ter = c.ter ? generated : picked;
+    ASSERT_EQ(t.platform.openRequests.size(), c.chosen == None ? 0u : 1u) << c.what;
+    if (c.chosen != None) {
+      EXPECT_EQ(t.platform.openRequests[0].title, TFormPrzekroje::kOpenTitle);
+      EXPECT_EQ(t.platform.openRequests[0].initialFolder, t.folder.path()) << "the data folder";
+    }
     EXPECT_EQ(t.platform.messages.size(), c.messages) << c.what;
     ASSERT_EQ(t.platform.startedPrograms.size(), c.started) << c.what;
     if (c.started) {
@@ -402,11 +419,37 @@ TEST(SectionViewerTest, TheDrawingWindowCommandUsesTheRoadProgramOrTheViewer) {
     }
     EXPECT_EQ(t.program->FormPrzekroje.visible, c.viewerShown) << c.what;
     if (c.viewerShown) {
+      EXPECT_EQ(t.program->FormPrzekroje.fileName(), ter.string());
       EXPECT_EQ(t.program->FormPrzekroje.current(), 0);
     }
     EXPECT_EQ(t.window().lastCommand, 11);
     EXPECT_EQ(t.window().StatusBar1.text, "");
   }
+}
+
+TEST(SectionViewerTest, OtworzAndADroppedFileShowAnyTerFile) {
+  testing::TestProgram t;
+  std::filesystem::create_directories(t.folder / "droga");
+  const auto first = t.folder / "droga" / "a.TER";
+  const auto second = t.folder / "b.ter";
+  testing::writeBytes(first, testing::crlf(terLines(kThree)));
+  testing::writeBytes(second, testing::crlf(terLines({kThree[1]})));
+  TFormPrzekroje& viewer = t.program->FormPrzekroje;
+  t.main().FilesDropped({first.string()});
+  EXPECT_TRUE(viewer.visible);
+  EXPECT_EQ(viewer.fileName(), first.string());
+  EXPECT_EQ(viewer.sections().sections.size(), 3u);
+  EXPECT_EQ(t.main().dataFolder, first.parent_path()) << "the folder follows the file";
+  EXPECT_TRUE(t.main().pendingFile.empty());
+  t.platform.openAnswers = {second};
+  viewer.Button5Click();
+  ASSERT_EQ(t.platform.openRequests.size(), 1u);
+  EXPECT_EQ(t.platform.openRequests[0].initialFolder, first.parent_path());
+  EXPECT_EQ(t.platform.openRequests[0].proposedName, first.string());
+  EXPECT_EQ(viewer.fileName(), second.string());
+  EXPECT_EQ(viewer.sections().sections.size(), 1u);
+  viewer.Button5Click();  // cancelled: the viewer keeps its file
+  EXPECT_EQ(viewer.fileName(), second.string());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "qt_platform.h"
 #include "shell/program.h"
 #include "support/test_program.h"
+#include "window_fitting.h"
 
 namespace merilon::qt {
 namespace {
@@ -72,13 +73,15 @@ TEST(QtApplicationSetup, MainWindowTallerThanTheScreenKeepsItsTitleBarOnIt) {
   ASSERT_TRUE(program.start());
   MainWindowView view(program, platform);
   // 200 % on a 1600 × 1000 screen with a panel along the top: the window fits across but not
-  // down.
+  // down, and takes the area's height.
   const QRect area(0, 27, 800, 473);
-  ASSERT_GT(view.height(), area.height());
+  ASSERT_GT(MainWindowView::kContentSize.height(), area.height());
+  view.fitTo(area);
   centreIn(view, area);
+  const QSize outer = view.size().grownBy(windowFrame(view));
+  EXPECT_EQ(outer.height(), area.height());
   EXPECT_EQ(view.frameGeometry().top(), area.top());
-  EXPECT_EQ(view.frameGeometry().left(), area.left() + (area.width() - view.width()) / 2);
-  EXPECT_EQ(view.size(), QSize(546, view.height()));
+  EXPECT_EQ(view.frameGeometry().left(), area.left() + (area.width() - outer.width()) / 2);
 }
 
 }  // namespace

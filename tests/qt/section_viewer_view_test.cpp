@@ -129,7 +129,7 @@ TEST(QtSectionViewer, ShowsEachSectionOfTheFileWhereItsOffsetsAndHeightsLie) {
     EXPECT_FALSE(view.nextButton()->isEnabled()) << "the last section";
     EXPECT_TRUE(view.previousButton()->isEnabled());
   }
-  // Tab goes through the controls in the order they stand in.
+  // Tab goes through the row below the section, then the commands on files above it.
   std::vector<QWidget*> tabOrder;
   QWidget* w = view.surface();
   do {
@@ -139,7 +139,8 @@ TEST(QtSectionViewer, ShowsEachSectionOfTheFileWhereItsOffsetsAndHeightsLie) {
   EXPECT_EQ(tabOrder,
             (std::vector<QWidget*>{view.surface(), view.previousButton(), view.chainages(),
                                    view.nextButton(), view.equalButton(), view.exaggeratedButton(),
-                                   view.factors(), view.printButton(), view.closeButton()}));
+                                   view.factors(), view.openButton(), view.printButton(),
+                                   view.closeButton()}));
   // The surface follows the window's size.
   view.resize(1200, 700);
   QApplication::processEvents();

@@ -1,5 +1,6 @@
 // `merilon FILE`: the command line's file is opened as a drop on the main window opens it, once
-// the first activation is over; options (the program's and Qt's) are no file names.
+// the first activation is over (a .TER file in the section viewer); options (the program's and
+// Qt's) are no file names.
 #include "start_arguments.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ TEST(QtStartArguments, TheFileOpensAsADropOnceTheWindowIsUp) {
       {"mapa.DXF", "Otwórz plik DXF"},
       {"pomiar.txt", "Otwórz plik tekstowy"},
       {"opis.pdf", ""},
+      {"droga.TER", ""},  // no dialog: the section viewer shows it
   };
   for (const auto& c : cases) {
     testing::TempFolder folder;
@@ -68,11 +70,24 @@ TEST(QtStartArguments, TheFileOpensAsADropOnceTheWindowIsUp) {
     ASSERT_TRUE(program.start());
     MainWindowView view(program, platform);
     const std::string file = (folder / c.file).string();
+    testing::writeBytes(folder / "droga.TER",
+                        testing::crlf({"\"&IBMVORDPOW\",\"\"", "Teren z Merilonu,0,0.00,0.00,0",
+                                       "10.00,3", "-5.00", "100.00", "0", "\"\""}));
     view.openAfterStart({file, (folder / "drugi.meri").string()});
     view.show();
     QElapsedTimer waited;
     waited.start();
     while (asked.empty() && waited.elapsed() < 500) QApplication::processEvents();
+    const TFormPrzekroje& viewer = program.FormPrzekroje;
+    if (c.file.ends_with(".TER")) {
+      while (!viewer.visible && waited.elapsed() < 500) QApplication::processEvents();
+      EXPECT_TRUE(asked.empty());
+      EXPECT_TRUE(viewer.visible);
+      EXPECT_EQ(viewer.fileName(), file);
+      EXPECT_EQ(viewer.sections().sections.size(), 1u);
+      continue;
+    }
+    EXPECT_FALSE(viewer.visible) << c.file;
     if (c.dialogTitle.empty()) {
       EXPECT_TRUE(asked.empty()) << c.file;
       EXPECT_EQ(program.main.pendingFile, file) << "kept for the next open dialog";

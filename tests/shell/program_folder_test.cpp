@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/program.h"
 #include "shell/settings_folders.h"
 #include "support/test_program.h"
 
@@ -62,6 +63,37 @@ TEST(ProgramFolder, AnInstalledFolderIsReadButNeverWritten) {
   testing::writeBytes(user / "merilon.knf", "RYSIAT,10\r\n");
   EXPECT_EQ(SettingsFolders(installed, user).forReading("merilon.knf"), user / "merilon.knf");
   EXPECT_EQ(SettingsFolders(copied, user).forReading("merilon.knf"), copied / "merilon.knf");
+}
+
+TEST(ProgramFolder, DialogsStartInTheHomeWhereTheProgramFolderIsNotWritten) {
+  testing::TempFolder root;
+  const auto installed = root / "usr" / "share" / "merilon";
+  const auto copied = root / "kopia" / "merilon";
+  const auto home = root / "home";
+  const auto survey = root / "pomiary";
+  for (const auto& folder : {root / "usr" / "bin", installed, copied, home, survey}) {
+    std::filesystem::create_directories(folder);
+  }
+  testing::writeBytes(survey / "a.txt", "1,2,3\r\n");
+  const struct {
+    std::filesystem::path programFolder;
+    std::filesystem::path firstFolder;
+  } cases[] = {{installed, home}, {copied, copied}};
+  for (const auto& c : cases) {
+    testing::ScriptedPlatform platform;
+    ProgramOptions options;
+    options.programFolder = c.programFolder;
+    options.userSettingsFolder = root / "config";
+    options.userHomeFolder = home;
+    Program program(platform, options);
+    ASSERT_TRUE(program.start());
+    platform.openAnswers = {survey / "a.txt"};
+    program.main.Button1Click();  // chooses a.txt
+    program.main.Button1Click();  // cancelled
+    ASSERT_EQ(platform.openRequests.size(), 2u);
+    EXPECT_EQ(platform.openRequests[0].initialFolder, c.firstFolder) << c.programFolder;
+    EXPECT_EQ(platform.openRequests[1].initialFolder, survey) << "the chosen file's folder";
+  }
 }
 
 }  // namespace
