@@ -18,11 +18,13 @@ ProgramHelp makeDesktopHelp() {
       "same polecenia bez okien wykonuje merilon-cli.\n\n"
       "PLIK jest otwierany tak jak plik upuszczony na okno główne: plik .meri w \"Otwórz "
       "Punkty\", plik .dxf w \"Wczytaj dane z DXF\", plik .txt, .asc lub .csv w \"Otwórz plik "
-      "tekstowy\"; okno otwierania proponuje go po zamknięciu okna \"O programie\". Program "
-      "przyjmuje też opcje Qt, na przykład -platform NAZWA.";
+      "tekstowy\"; okno otwierania proponuje go po zamknięciu okna \"O programie\". Plik .TER "
+      "otwiera się od razu w oknie \"Przekroje poprzeczne terenu\". Program przyjmuje też "
+      "opcje Qt, na przykład -platform NAZWA.";
   p.options = {
       {"--data-folder", "FOLDER",
-       "folder, w którym zaczynają okna wyboru plików; domyślnie folder ostatnio wybranego pliku"},
+       "folder, w którym zaczynają okna wyboru plików; domyślnie folder ostatnio wybranego pliku, "
+       "a przed pierwszym wyborem folder programu lub, gdy nie można w nim pisać, folder domowy"},
       {"--program-folder", "FOLDER",
        "folder plików ustawień; domyślnie folder programu: ten z plikiem merilon.knf obok "
        "programu, inaczej ../share/merilon"},
