@@ -17,7 +17,7 @@ std::string fixed2(double v) { return formatFixed(v, 2); }
 
 bool TGRAFIKA::toolsFree() {
   if (!toolBusy) return true;
-  showMessage(platform(), MessageIcon::Error, MessageButtons::Ok, "Działanie nie zakończone",
+  showMessage(platform(), *this, MessageIcon::Error, MessageButtons::Ok, "Działanie nie zakończone",
               "Nie można wybrać nowej funkcji, przed zakończeniem poprzedniej");
   return false;
 }

@@ -101,7 +101,7 @@ void TFormZmienpkt::Button1Click() {
   const double z = parseFloatText(Edit3.text);
   if (x == NO_VALUE_F || y == NO_VALUE_F || z == NO_VALUE_F) {
     // Nothing is stored from an empty or unreadable coordinate; the window stays for a fix.
-    showMessage(platform, MessageIcon::Error, MessageButtons::Ok, "Dane punktu",
+    showMessage(platform, *this, MessageIcon::Error, MessageButtons::Ok, "Dane punktu",
                 "Błędna lub brakująca współrzędna punktu");
     return;
   }
@@ -125,7 +125,7 @@ void TFormZmienpkt::Button1Click() {
     const PointRecord before = PointRecord::of(points, pointIndex);
     bool apply = true;
     if (movedMoreThanHalfCentimetre(before.x, x) || movedMoreThanHalfCentimetre(before.y, y)) {
-      apply = showMessage(platform, MessageIcon::Question, MessageButtons::YesNo,
+      apply = showMessage(platform, *this, MessageIcon::Question, MessageButtons::YesNo,
                           "Zmiana współrzędnych punktu",
                           "Współrzędne stare: " + fixed2(before.x) + ", " + fixed2(before.y) +
                               " nowe: " + fixed2(x) + ", " + fixed2(y) + ", Czy zmienić?",

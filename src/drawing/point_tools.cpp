@@ -19,8 +19,10 @@ constexpr double kRingRadiusPixels = 10;
 
 std::string fixed2(double v) { return formatFixed(v, 2); }
 
-DialogResult ask(Platform& platform, const std::string& caption, const std::string& text) {
-  return showMessage(platform, MessageIcon::Question, MessageButtons::YesNo, caption, text,
+// A question of a tool, asked over the drawing window that the tool works in.
+DialogResult ask(Platform& platform, const Form& owner, const std::string& caption,
+                 const std::string& text) {
+  return showMessage(platform, owner, MessageIcon::Question, MessageButtons::YesNo, caption, text,
                      DialogResult::Yes);
 }
 
@@ -80,7 +82,7 @@ void PointTools::removeHighlight(int i) { ring(i, kRejectedColour); }
 bool PointTools::editOrInsertPoint(int x, int y) {
   Platform& platform = program_.platform;
   TFormZmienpkt& dialog = program_.FormZmienpkt;
-  const bool edit = ask(platform, "Edycja punktu czy wprowadzanie nowego?",
+  const bool edit = ask(platform, window(), "Edycja punktu czy wprowadzanie nowego?",
                         "Edycja punktu (Tak), nowy punkt(Nie)?") == DialogResult::Yes;
   if (edit) {
     const NearestPoint n = nearestToPixel(x, y);
@@ -91,7 +93,7 @@ bool PointTools::editOrInsertPoint(int x, int y) {
     }
     highlight(n.index);
     const std::string name = program_.points.pointName[static_cast<std::size_t>(n.index)].text();
-    if (ask(platform, "Zmiana parametrów punktu",
+    if (ask(platform, window(), "Zmiana parametrów punktu",
             "Czy chcesz poddać edycji punkt numer " + formatInt(n.index) + " o symbolu:\"" + name +
                 "\"?") != DialogResult::Yes) {
       removeHighlight(n.index);
@@ -131,7 +133,7 @@ bool PointTools::pickGenerationPoint(int x, int y, bool second) {
                                     : "Wskaż pierwszy punkt do generowania nowego punktu";
   const NearestPoint n = nearestToPixel(x, y);
   if (n.index == kNoPoint) {
-    if (ask(platform, caption,
+    if (ask(platform, window(), caption,
             "Nie znaleziono punktu w pobliżu miejsca wskazania. Chcesz sprobować jeszcze raz?") ==
         DialogResult::Yes) {
       w.surfaceCursor = CursorShape::Help;
@@ -154,7 +156,7 @@ bool PointTools::pickGenerationPoint(int x, int y, bool second) {
     showRubber(x1, y1, x2, y2);
   }
   const DialogResult answer =
-      ask(platform, caption,
+      ask(platform, window(), caption,
           "Czy punkt numer " + formatInt(n.index) + " o symbolu:\"" + points.pointName[k].text() +
               (second ? "\" miał być wybrany?" : "\"  miał być wybrany?"));
   if (withLine) hideRubber();
@@ -167,7 +169,7 @@ bool PointTools::pickGenerationPoint(int x, int y, bool second) {
     return generatePoint(pickedPoint, secondPoint);
   }
   removeHighlight(n.index);
-  if (ask(platform, caption, "Chcesz wskazać inny punkt?") == DialogResult::Yes) {
+  if (ask(platform, window(), caption, "Chcesz wskazać inny punkt?") == DialogResult::Yes) {
     w.surfaceCursor = CursorShape::Help;
     w.setStatus(status);
   } else {
@@ -217,7 +219,7 @@ bool PointTools::generatePoint(int first, int second) {
     const double cross = dx * ny - dy * nx;
     if (length > 0 && std::fabs(cross) <= 1e-9 * length) {
       points.releaseLastPoint();
-      showMessage(platform, MessageIcon::Error, MessageButtons::Ok, "Generowanie punktu",
+      showMessage(platform, window(), MessageIcon::Error, MessageButtons::Ok, "Generowanie punktu",
                   "Linia punktów jest równoległa do przekroju w zadanym pikietażu");
       return true;
     }
@@ -226,7 +228,7 @@ bool PointTools::generatePoint(int first, int second) {
     if (length > 0) t = ((xc - x1) * ny - (yc - y1) * nx) / cross;
   } else {
     points.releaseLastPoint();
-    showMessage(platform, MessageIcon::Error, MessageButtons::Ok, "Generowanie punktu",
+    showMessage(platform, window(), MessageIcon::Error, MessageButtons::Ok, "Generowanie punktu",
                 " Nie można wygenerować punktu w zadanym pikietażu, ponieważ nie wczytano trasy");
     return true;
   }
@@ -254,7 +256,7 @@ bool PointTools::pickPointOrPlace(int x, int y, int slot, int& sx, int& sy) {
   if (window().nearestOnly) {
     nearest = true;
   } else if (points.pointCount() > 0) {
-    nearest = ask(platform, "Wybrać najbliższy istniejący, czy wskazane miejsce?",
+    nearest = ask(platform, window(), "Wybrać najbliższy istniejący, czy wskazane miejsce?",
                   "Najbliższy (Tak), wskazane miejsce(Nie)?") == DialogResult::Yes;
   }
   WorldPoint& vertex = vertices[static_cast<std::size_t>(slot)];
@@ -271,7 +273,7 @@ bool PointTools::pickPointOrPlace(int x, int y, int slot, int& sx, int& sy) {
   if (n.index == kNoPoint) return false;
   highlight(n.index);
   const auto k = static_cast<std::size_t>(n.index);
-  if (ask(platform, "Wybór punktu",
+  if (ask(platform, window(), "Wybór punktu",
           "Czy chcesz wybrać punkt numer " + formatInt(n.index) + " o symbolu:\"" +
               points.pointName[k].text() + "\"?") != DialogResult::Yes) {
     removeHighlight(n.index);
@@ -285,7 +287,7 @@ bool PointTools::pickPointOrPlace(int x, int y, int slot, int& sx, int& sy) {
 }
 
 bool PointTools::tryAgain() {
-  if (ask(program_.platform, "Wybór punktu",
+  if (ask(program_.platform, window(), "Wybór punktu",
           "Uwaga, brak punktu, Czy chcesz spróbować jeszcze raz?") == DialogResult::Yes) {
     return true;
   }
@@ -395,7 +397,7 @@ void PointTools::projectDown(int x, int y) {
   TGRAFIKA& w = window();
   Platform& platform = program_.platform;
   if (program_.alignment.count < 1) {
-    showMessage(platform, MessageIcon::Error, MessageButtons::Ok, "Brak danych",
+    showMessage(platform, window(), MessageIcon::Error, MessageButtons::Ok, "Brak danych",
                 "Nie wczytana trasa (łącznica), nie można rzutować punktu");
     endTool();
     return;

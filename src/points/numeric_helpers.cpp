@@ -79,13 +79,13 @@ double pointDistance(double x1, double y1, double x2, double y2) {
 DialogResult showMessage(Platform& platform, MessageIcon icon, MessageButtons buttons,
                          const std::string& title, const std::string& text,
                          DialogResult defaultButton) {
-  MessageRequest request;
-  request.icon = icon;
-  request.buttons = buttons;
-  request.title = title;
-  request.text = text;
-  request.defaultButton = defaultButton;
-  return platform.showMessage(request);
+  return platform.showMessage({icon, buttons, title, text, defaultButton, nullptr});
+}
+
+DialogResult showMessage(Platform& platform, const Form& owner, MessageIcon icon,
+                         MessageButtons buttons, const std::string& title, const std::string& text,
+                         DialogResult defaultButton) {
+  return platform.showMessage({icon, buttons, title, text, defaultButton, &owner});
 }
 
 }  // namespace merilon

@@ -36,7 +36,7 @@ QString qtFilter(const std::string& filter) {
 DialogResult QtPlatform::showMessage(const MessageRequest& request) {
   if (messageHook) return messageHook(request);
   syncAllViews();
-  QMessageBox box(QApplication::activeWindow() ? QApplication::activeWindow() : mainWidget_.data());
+  QMessageBox box(messageParent(request.owner));
   box.setWindowTitle(toQt(request.title));
   box.setText(toQt(request.text));
   switch (request.icon) {
@@ -205,6 +205,17 @@ void QtPlatform::showModeless(Form& form) {
 void QtPlatform::closeForm(Form& form) {
   form.visible = false;
   if (auto it = views_.find(&form); it != views_.end()) it->second->closeView();
+}
+
+QWidget* QtPlatform::messageParent(const Form* owner) const {
+  // The window that asks, while it is on the screen; the active window is only a guess (right
+  // after another box closes it may be none, or another window).
+  if (auto it = views_.find(owner); owner && it != views_.end()) {
+    if (auto* widget = dynamic_cast<QWidget*>(it->second); widget && widget->isVisible()) {
+      return widget;
+    }
+  }
+  return QApplication::activeWindow() ? QApplication::activeWindow() : mainWidget_.data();
 }
 
 void QtPlatform::registerView(Form& form, FormView& view) { views_[&form] = &view; }

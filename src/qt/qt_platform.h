@@ -45,6 +45,9 @@ class QtPlatform : public Platform {
   void unregisterView(Form& form);
   // Mirrors every form into its widgets.
   void syncAllViews();
+  // The window a message box belongs to: the owner's view when it is shown, else the active
+  // window, else the main window.
+  QWidget* messageParent(const Form* owner) const;
   // The main window, which carries the application title.
   void setMainWidget(QWidget* widget) { mainWidget_ = widget; }
 
@@ -54,7 +57,7 @@ class QtPlatform : public Platform {
       fileDialogHook;
 
  private:
-  std::map<Form*, FormView*> views_;
+  std::map<const Form*, FormView*> views_;
   QPointer<QWidget> mainWidget_;
   QElapsedTimer sinceEvents_;
   bool busy_ = false;

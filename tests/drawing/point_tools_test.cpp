@@ -600,5 +600,116 @@ TEST(PointToolsTest, PointChangesAndTheSectionDialogWaitForARunningImport) {
   }
 }
 
+// A question belongs to the window whose command asks it, so that it comes up over that window
+// and leaves in sight what it asks about: the tools' questions over the drawing, the dialogs'
+// over the dialogs.
+TEST(PointToolsTest, EveryQuestionBelongsToTheWindowThatAsksIt) {
+  using Asked = std::vector<std::pair<std::string, std::string>>;  // title, owner
+  const struct {
+    const char* flow;
+    std::function<void(PointTools&)> run;
+    Asked asked;
+  } cases[] = {
+      {"edit",
+       [](PointTools& t) {
+         t.w().ToolButton23Click();
+         t.click(100, 300, {Yes, Yes});
+         TFormZmienpkt& d = t.p().FormZmienpkt;
+         d.Edit3.text = "";
+         d.Button1Click();
+         d.Edit3.text = "5";
+         d.Edit1.text = "100.01";
+         t.platform.answers = {Yes};
+         d.Button1Click();
+       },
+       {{"Edycja punktu czy wprowadzanie nowego?", "drawing"},
+        {"Zmiana parametrów punktu", "drawing"},
+        {"Dane punktu", "point data"},
+        {"Zmiana współrzędnych punktu", "point data"}}},
+      {"generation: another first point",
+       [](PointTools& t) {
+         t.w().ToolButton36Click();
+         t.click(100, 100, {No, Yes});
+         t.click(700, 500, {No});
+       },
+       {{"Wybieranie pierwszego punktu", "drawing"},
+        {"Wybieranie pierwszego punktu", "drawing"},
+        {"Wybieranie pierwszego punktu", "drawing"}}},
+      {"generation: the dialog",
+       [](PointTools& t) {
+         t.straightAlignment();
+         t.generate(4, 5, [](TFormGenerpkt& g) {
+           g.Edit6.text = "";
+           g.Button1Click();
+           g.Edit2.text = "120";
+           g.Button1Click();
+         }, {Yes});
+       },
+       {{"Wybieranie pierwszego punktu", "drawing"},
+        {"Wybieranie drugiego punktu", "drawing"},
+        {"Generowanie punktu", "generation"},
+        {"Zakres pikietaży", "generation"}}},
+      {"generation at a chainage without an alignment",
+       [](PointTools& t) {
+         t.generate(4, 5, [](TFormGenerpkt& g) {
+           g.Edit6.text = "";
+           g.Edit2.text = "104";
+           g.Button1Click();
+         });
+       },
+       {{"Wybieranie pierwszego punktu", "drawing"},
+        {"Wybieranie drugiego punktu", "drawing"},
+        {"Generowanie punktu", "drawing"}}},
+      {"measuring",
+       [](PointTools& t) {
+         t.w().ToolButton34Click();
+         t.click(100, 300, {Yes, No, No});
+       },
+       {{"Wybrać najbliższy istniejący, czy wskazane miejsce?", "drawing"},
+        {"Wybór punktu", "drawing"},
+        {"Wybór punktu", "drawing"}}},
+      {"projecting", [](PointTools& t) {
+         t.w().ToolButton24Click();
+         t.click(100, 300);
+       },
+       {{"Brak danych", "drawing"}}},
+      {"a tool while the point window picks",
+       [](PointTools& t) {
+         t.w().toolBusy = true;
+         t.w().ToolButton36Click();
+       },
+       {{"Działanie nie zakończone", "drawing"}}},
+      {"search",
+       [](PointTools& t) {
+         t.p().Formszukaj_pkt.Edit4.text = "ZZZ";
+         t.p().Formszukaj_pkt.Button1Click();
+       },
+       {{"Szukanie punktu", "search"}}},
+      {"section viewer",
+       [](PointTools& t) { t.p().FormPrzekroje.openFile(t.folder.path() / "brak.TER"); },
+       {{"Przekroje poprzeczne terenu", "section viewer"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flow);
+    PointTools t;
+    const std::pair<const Form*, const char*> owners[] = {
+        {&t.w(), "drawing"},
+        {&t.p().FormZmienpkt, "point data"},
+        {&t.p().FormGenerpkt, "generation"},
+        {&t.p().Formszukaj_pkt, "search"},
+        {&t.p().FormPrzekroje, "section viewer"}};
+    c.run(t);
+    Asked asked;
+    for (const MessageRequest& m : t.platform.messages) {
+      std::string owner = "none";
+      for (const auto& [form, name] : owners) {
+        if (m.owner == form) owner = name;
+      }
+      asked.emplace_back(m.title, owner);
+    }
+    EXPECT_EQ(asked, c.asked);
+  }
+}
+
 }  // namespace
 }  // namespace merilon

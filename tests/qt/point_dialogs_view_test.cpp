@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -172,6 +174,34 @@ TEST_F(QtPointTools, PointToolsAreGreyedWhileAMainWindowCommandRuns) {
   program->main.enableCommands();
   platform.syncAllViews();
   EXPECT_EQ(offered(), std::vector<bool>(7, true));
+}
+
+// A tool's questions come up over the drawing window, whichever window was active before: the
+// second one too, asked right after the first box closed.
+TEST_F(QtPointTools, AToolsQuestionsBelongToTheDrawingWindow) {
+  platform.messageHook = nullptr;
+  std::vector<std::pair<std::string, std::string>> asked;  // text, owner
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    const QWidget* owner = box->parentWidget();
+    asked.emplace_back(box->text().toStdString(), owner == view.get()       ? "drawing"
+                                                  : owner == mainView.get() ? "main"
+                                                                            : "other");
+    for (QAbstractButton* b : box->buttons()) {
+      if (b->text() == "Nie") b->click();
+    }
+  });
+  answer.start(10);
+  mainView->activateWindow();
+  view->toolButton(36)->click();
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, pixelOf(1));
+  answer.stop();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Czy punkt numer 1 o symbolu:\"S1\"  miał być wybrany?", "drawing"},
+      {"Chcesz wskazać inny punkt?", "drawing"}};
+  EXPECT_EQ(asked, expected);
 }
 
 }  // namespace
