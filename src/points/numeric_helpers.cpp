@@ -25,7 +25,9 @@ double round2(double v) { return std::nearbyint(v * 100.0) / 100.0; }
 double round3(double v) { return std::nearbyint(v * 1000.0) / 1000.0; }
 
 bool decimalKeyFilter(Platform& platform, char32_t key) {
-  if (key == 8 || key == 9 || (key >= U'0' && key <= U'9') || key == U'.' || key == U'-') {
+  // A comma is the decimal point typed on a Polish keyboard; the field's text takes it as one.
+  if (key == 8 || key == 9 || (key >= U'0' && key <= U'9') || key == U'.' || key == U',' ||
+      key == U'-') {
     return true;
   }
   platform.beep();

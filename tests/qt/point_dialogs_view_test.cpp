@@ -157,6 +157,27 @@ TEST_F(QtPointTools, GenerationAndSearchDialogsRunModally) {
   EXPECT_NEAR(program->GRAFIKA.view.scaleX, program->GRAFIKA.view.viewWidth / 100.0, 1e-12);
 }
 
+// A comma typed into a number field is its decimal point: the field shows the point it took,
+// and the point is generated a quarter of the way (as "025" it went 240 m beyond the second
+// point).
+TEST_F(QtPointTools, ACommaTypedIntoANumberFieldIsItsDecimalPoint) {
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    QLineEdit* proportion = generation->proportionField();
+    proportion->selectAll();
+    QTest::keyClicks(proportion, "0,25");
+    shown = proportion->text();
+    generation->generateButton()->click();
+  });
+  view->toolButton(36)->click();
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, pixelOf(1));
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, pixelOf(2));
+  EXPECT_EQ(shown, "0.25");
+  ASSERT_EQ(program->points.pointCount(), 4);
+  EXPECT_EQ(program->points.pointX[4], 102.5);
+  EXPECT_EQ(program->points.pointZ[4], 12.5);
+}
+
 // While a long command of the main window runs, the drawing window offers what only looks:
 // the point tools and the cross-section commands are greyed, and come back when it ends.
 TEST_F(QtPointTools, PointToolsAreGreyedWhileAMainWindowCommandRuns) {
