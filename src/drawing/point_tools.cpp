@@ -232,10 +232,11 @@ bool PointTools::generatePoint(int first, int second) {
                 " Nie można wygenerować punktu w zadanym pikietażu, ponieważ nie wczytano trasy");
     return true;
   }
+  // Stored as an imported point is: X and Y to the centimetre, Z to the millimetre.
   PointRecord r;
-  r.x = x1 + t * dx;
-  r.y = y1 + t * dy;
-  r.z = z1 + t * dz;
+  r.x = round2(x1 + t * dx);
+  r.y = round2(y1 + t * dy);
+  r.z = round3(z1 + t * dz);
   r.name = PointName::fromText(dialog.name);
   r.type = dialog.type;
   TFORM_Main& main = program_.main;

@@ -174,6 +174,49 @@ TEST(PointToolsTest, EditMovesOfMoreThanHalfACentimetreAsk) {
   }
 }
 
+// The fields show two decimals; a field the user left as it was shown keeps the point's value.
+TEST(PointToolsTest, EditStoresOnlyWhatTheUserChanged) {
+  const struct {
+    double x, y, z;  // stored
+    int field;       // 0: none changed, 1..5: Edit1..Edit5
+    const char* typed;
+    bool asks;  // about a move of the coordinates
+    double ex, ey, ez;
+    const char* name;
+  } cases[] = {
+      {100, 300, 99.995, 4, "NOWY", false, 100, 300, 99.995, "NOWY"},  // "100.00" shown
+      {100, 300, 118.558, 0, "", false, 100, 300, 118.558, "A1"},      // "118.56" shown
+      {100.004, 299.996, 10, 0, "", false, 100.004, 299.996, 10, "A1"},
+      {100.004, 300, 10, 1, "100.00", false, 100.004, 300, 10, "A1"},  // typed as shown
+      {100.004, 300, 10, 1, "100.01", true, 100.01, 300, 10, "A1"},
+      {100, 300.004, 118.558, 3, "118,6", false, 100, 300.004, 118.6, "A1"},
+      {100, 300, 118.558, 3, "118.56", false, 100, 300, 118.558, "A1"},
+      {100, 300, 118.558, 3, "118.560", false, 100, 300, 118.56, "A1"},
+      {100, 300.004, 10, 2, "300,01", true, 100, 300.01, 10, "A1"},
+      {100.004, 300, 99.995, 5, "7", false, 100.004, 300, 99.995, "A1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " " + c.typed);
+    PointTools t;
+    t.points().setPoint(1, c.x, c.y, c.z, PointName::fromText("A1"), 1);
+    t.w().ToolButton23Click();
+    t.click(100, 300, {Yes, Yes});
+    TFormZmienpkt& d = t.p().FormZmienpkt;
+    Edit* fields[] = {&d.Edit1, &d.Edit2, &d.Edit3, &d.Edit4, &d.Edit5};
+    if (c.field > 0) typeText(*fields[c.field - 1], c.typed);
+    t.platform.messages.clear();
+    if (c.asks) t.platform.answers = {Yes};
+    d.Button1Click();
+    EXPECT_EQ(t.platform.messages.size(), c.asks ? 1u : 0u);
+    const PointRecord n = t.point(1);
+    EXPECT_EQ(n.x, c.ex);
+    EXPECT_EQ(n.y, c.ey);
+    EXPECT_EQ(n.z, c.ez);
+    EXPECT_EQ(n.name.text(), c.name);
+    EXPECT_EQ(n.type, c.field == 5 ? 7 : 1);
+  }
+}
+
 TEST(PointToolsTest, InsertTakesItsCoordinatesFromAClickInTheDrawing) {
   PointTools t;
   t.w().ToolButton23Click();
@@ -232,13 +275,23 @@ TEST(PointToolsTest, GenerationByProportionDistanceAndChainage) {
   } cases[] = {
       {"", "2.5", "", false, {}, "", 102.5, 100, 12.5},
       {"0.75", "", "", false, {}, "", 107.5, 100, 17.5},
-      {"", "", "", false, {}, "", 105, 100, 15},  // first asks for data, then 0.5 is typed
+      {"", "", "", false, {}, "", 105, 100, 15},          // first asks for data, then 0.5 is typed
+      {"0,25", "", "", false, {}, "", 102.5, 100, 12.5},  // a decimal comma
+      // Stored as imported: X, Y to the centimetre, Z to the millimetre.
+      {"0.33333", "", "", false, {}, "", 103.33, 100, 13.333},
+      {"", "6.6666", "", false, {}, "", 106.67, 100, 16.667},
       {"", "", "104", true, {}, "", 104, 100, 14},
       {"", "", "120", true, {No, Yes}, "", 120, 100, 30},  // outside: asked twice
-      {"", "", "104", false, {},
+      {"",
+       "",
+       "104",
+       false,
+       {},
        "Generowanie punktu:  Nie można wygenerować punktu w zadanym pikietażu, ponieważ nie "
        "wczytano trasy",
-       0, 0, 0},
+       0,
+       0,
+       0},
   };
   for (const auto& c : cases) {
     PointTools t;
@@ -249,9 +302,9 @@ TEST(PointToolsTest, GenerationByProportionDistanceAndChainage) {
       EXPECT_EQ(g.Edit1.text, "");
       EXPECT_EQ(g.Edit4.text, "K1-K2");
       EXPECT_EQ(g.Edit5.text, "2");
-      g.Edit6.text = c.proportion;
-      g.Edit1.text = c.distance;
-      g.Edit2.text = c.chainage;
+      typeText(g.Edit6, c.proportion);
+      typeText(g.Edit1, c.distance);
+      typeText(g.Edit2, c.chainage);
       g.Button1Click();
       ++presses;
       if (g.visible && std::string(c.chainage) == "120") {
@@ -279,9 +332,9 @@ TEST(PointToolsTest, GenerationByProportionDistanceAndChainage) {
     }
     ASSERT_EQ(t.points().pointCount(), 7) << c.distance << c.chainage;
     const PointRecord n = t.point(7);
-    EXPECT_NEAR(n.x, c.x, 1e-9);
-    EXPECT_NEAR(n.y, c.y, 1e-9);
-    EXPECT_NEAR(n.z, c.z, 1e-9);
+    EXPECT_EQ(n.x, c.x);
+    EXPECT_EQ(n.y, c.y);
+    EXPECT_EQ(n.z, c.z);
     EXPECT_EQ(n.name.text(), "K1-K2");
     EXPECT_EQ(n.type, 2);
     EXPECT_FALSE(t.main().pointsSaved);
