@@ -139,7 +139,7 @@ bool PointTools::pickGenerationPoint(int x, int y, bool second) {
       w.surfaceCursor = CursorShape::Help;
       w.setStatus(status);
     } else {
-      w.surfaceCursor = CursorShape::Default;
+      giveUpGeneration();
     }
     return false;
   }
@@ -173,9 +173,17 @@ bool PointTools::pickGenerationPoint(int x, int y, bool second) {
     w.surfaceCursor = CursorShape::Help;
     w.setStatus(status);
   } else {
-    w.surfaceCursor = CursorShape::Default;
+    giveUpGeneration();
   }
   return false;
+}
+
+void PointTools::giveUpGeneration() {
+  // No other point wanted: the tool ends, as measuring does when the user gives up, instead of
+  // waiting armed behind a default cursor.
+  TGRAFIKA& w = window();
+  w.toolMode = 0;
+  w.surfaceCursor = CursorShape::Default;
 }
 
 bool PointTools::generatePoint(int first, int second) {
@@ -305,6 +313,7 @@ void PointTools::endTool() {
   w.surfaceCursor = CursorShape::Default;
   w.target.restorePen();
   w.BUTTONY(0);
+  w.setStatus("");
 }
 
 void PointTools::showRubber(int x1, int y1, int x2, int y2) {
@@ -338,7 +347,6 @@ void PointTools::mouseDown(MouseButton button, bool, int x, int y) {
   if (button == MouseButton::Right) {
     // The right button ends these tools, as it cancels every armed tool.
     endTool();
-    window().setStatus("");
     return;
   }
   if (button != MouseButton::Left) return;

@@ -359,7 +359,8 @@ TEST(PointToolsTest, GenerationRefusalsAndCancelLeaveNoSlot) {
   EXPECT_EQ(t.points().pointCount(), 6);
   EXPECT_EQ(t.w().toolMode, 0);
   EXPECT_TRUE(t.main().pointsSaved);
-  // A declined first point with "pick another": the tool waits; a miss asks to try again.
+  // A declined first point with "pick another": the tool waits; a miss asks to try again, and
+  // the tool ends when the user does not want to.
   t.w().ToolButton36Click();
   t.click(100, 100, {No, Yes});
   EXPECT_EQ(t.lastText(), "Wybieranie pierwszego punktu: Chcesz wskazać inny punkt?");
@@ -368,13 +369,15 @@ TEST(PointToolsTest, GenerationRefusalsAndCancelLeaveNoSlot) {
   EXPECT_EQ(t.lastText(),
             "Wybieranie pierwszego punktu: Nie znaleziono punktu w pobliżu miejsca wskazania. "
             "Chcesz sprobować jeszcze raz?");
+  EXPECT_EQ(t.w().toolMode, 0);
+  t.w().ToolButton36Click();
   t.click(100, 100, {Yes});
   EXPECT_EQ(t.platform.messages.back().text,
             "Czy punkt numer 4 o symbolu:\"K1\"  miał być wybrany?");
   t.click(110, 100, {No, No});
   EXPECT_EQ(t.platform.messages[t.platform.messages.size() - 2].text,
             "Czy punkt numer 5 o symbolu:\"K2\" miał być wybrany?");
-  EXPECT_EQ(t.w().toolMode, 3636);
+  EXPECT_EQ(t.w().toolMode, 0);  // no other point wanted: the tool ends
 }
 
 TEST(PointToolsTest, SearchBySymbolNumberAndHeight) {
@@ -650,6 +653,206 @@ TEST(PointToolsTest, PointChangesAndTheSectionDialogWaitForARunningImport) {
     EXPECT_EQ(t.point(1).z, z1);
     EXPECT_FALSE(t.main().commandRunning());
     EXPECT_TRUE(t.w().commandAvailable(DrawingCommand::GenerateSections));
+  }
+}
+
+// The right button cancels every stage of every tool that waits for a click: nothing is asked,
+// picked, drawn or changed, and the window is idle with an empty status line.
+TEST(PointToolsTest, RightButtonCancelsEveryArmedStage) {
+  const auto arm = [](void (TGRAFIKA::*command)()) {
+    return [command](PointTools& t) { (t.w().*command)(); };
+  };
+  const auto armThen = [](void (TGRAFIKA::*command)(), double x, double y,
+                          std::deque<DialogResult> answers) {
+    return [=](PointTools& t) {
+      (t.w().*command)();
+      t.click(x, y, answers);
+    };
+  };
+  const struct {
+    const char* stage;
+    std::function<void(PointTools&)> reach;
+    int mode;
+  } cases[] = {
+      {"zoom window", arm(&TGRAFIKA::WybierzOknoClick), 4},
+      {"move", arm(&TGRAFIKA::PrzesunClick), 8},
+      {"print frame", arm(&TGRAFIKA::ToolButton27Click), 9},
+      {"coordinate read-out", arm(&TGRAFIKA::ToolButton25Click), 10},
+      {"edit", arm(&TGRAFIKA::ToolButton23Click), 13},
+      {"rotation line", arm(&TGRAFIKA::ToolButton9Click), 14},
+      {"rotation line being drawn",
+       [](PointTools& t) {
+         t.w().ToolButton9Click();
+         t.w().EKRANMouseDown(L, false, 400, 100);
+       },
+       1414},
+      {"generation: first point", arm(&TGRAFIKA::ToolButton36Click), 36},
+      {"generation: another first point",
+       armThen(&TGRAFIKA::ToolButton36Click, 100, 300, {No, Yes}), 36},
+      {"generation: second point", armThen(&TGRAFIKA::ToolButton36Click, 100, 300, {Yes}), 3636},
+      {"generation: another second point",
+       [](PointTools& t) {
+         t.w().ToolButton36Click();
+         t.click(100, 300, {Yes});
+         t.click(300, 300, {No, Yes});
+       },
+       3636},
+      {"measuring: first point", arm(&TGRAFIKA::ToolButton34Click), 20046},
+      {"measuring: second point", armThen(&TGRAFIKA::ToolButton34Click, 500, 500, {No}), 20046},
+      {"chainage: second click",
+       [](PointTools& t) {
+         t.straightAlignment();
+         t.w().ToolButton24Click();
+         t.click(100, 150);
+       },
+       20048},
+      {"coordinate pick of the point window",
+       [](PointTools& t) {
+         t.w().ToolButton23Click();
+         t.click(400, 200, {No});
+         t.p().FormZmienpkt.WskawsprzedneXiY1Click();
+       },
+       9001},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    PointTools t;
+    c.reach(t);
+    ASSERT_EQ(t.w().toolMode, c.mode);
+    t.platform.messages.clear();
+    const std::size_t dialogs = t.platform.modalForms.size();
+    const double angle = t.w().view.angle;
+    // On point 4: a pick there would ask about it.
+    t.w().EKRANMouseDown(R, false, t.px(100), t.py(100));
+    EXPECT_EQ(t.w().toolMode, 0);
+    EXPECT_EQ(t.w().StatusBar1.text, "");
+    EXPECT_EQ(t.w().surfaceCursor, CursorShape::Default);
+    EXPECT_FALSE(t.w().toolBusy);
+    t.w().EKRANMouseUp(R, false, t.px(100), t.py(100));
+    EXPECT_EQ(t.w().toolMode, 0);
+    EXPECT_TRUE(t.platform.shownTexts().empty()) << t.lastText();
+    EXPECT_EQ(t.platform.modalForms.size(), dialogs);
+    EXPECT_EQ(t.w().view.angle, angle);
+    EXPECT_EQ(t.points().pointCount(), 6);
+  }
+}
+
+// A tool's request leaves the status line when the tool ends, right at the press: after a
+// question the release never reaches the window (the question's box takes it).
+TEST(PointToolsTest, StatusTextsEndWithTheirTool) {
+  const auto generationFrom = [](double x, double y) {
+    return [=](PointTools& t) {
+      t.w().ToolButton36Click();
+      t.click(x, y, {Yes});
+    };
+  };
+  const std::string first = "Wskaż pierwszy punkt do generowania nowego punktu";
+  const std::string second = "Wskaż drugi punkt do generowania nowego punktu";
+  const struct {
+    const char* how;
+    std::function<void(PointTools&)> before;
+    double x, y;
+    std::deque<DialogResult> answers;
+    int mode;
+    std::string status;
+  } cases[] = {
+      {"edit: no point near",
+       [](PointTools& t) { t.w().ToolButton23Click(); },
+       500,
+       500,
+       {Yes},
+       0,
+       ""},
+      {"edit: point declined",
+       [](PointTools& t) { t.w().ToolButton23Click(); },
+       100,
+       300,
+       {Yes, No},
+       0,
+       ""},
+      {"edit: point window opened",
+       [](PointTools& t) { t.w().ToolButton23Click(); },
+       100,
+       300,
+       {Yes, Yes},
+       0,
+       ""},
+      {"insert", [](PointTools& t) { t.w().ToolButton23Click(); }, 400, 200, {No}, 0, ""},
+      {"coordinate pick",
+       [](PointTools& t) {
+         t.w().ToolButton23Click();
+         t.click(400, 200, {No});
+         t.p().FormZmienpkt.WskawsprzedneXiY1Click();
+       },
+       450,
+       250,
+       {},
+       90019001,
+       ""},
+      {"generation: first point taken",
+       [](PointTools& t) { t.w().ToolButton36Click(); },
+       100,
+       300,
+       {Yes},
+       3636,
+       second},
+      {"generation: another first point",
+       [](PointTools& t) { t.w().ToolButton36Click(); },
+       100,
+       300,
+       {No, Yes},
+       36,
+       first},
+      {"generation: no other first point",
+       [](PointTools& t) { t.w().ToolButton36Click(); },
+       100,
+       300,
+       {No, No},
+       0,
+       ""},
+      {"generation: a miss, not again",
+       [](PointTools& t) { t.w().ToolButton36Click(); },
+       700,
+       500,
+       {No},
+       0,
+       ""},
+      {"generation: generated", generationFrom(100, 300), 300, 300, {Yes}, 0, ""},
+      {"generation: another second point",
+       generationFrom(100, 300),
+       300,
+       300,
+       {No, Yes},
+       3636,
+       second},
+      {"generation: no other second point", generationFrom(100, 300), 300, 300, {No, No}, 0, ""},
+      {"measuring: a miss, given up",
+       [](PointTools& t) { t.w().ToolButton34Click(); },
+       700,
+       500,
+       {Yes, No},
+       0,
+       ""},
+      {"chainage without an alignment",
+       [](PointTools& t) { t.w().ToolButton24Click(); },
+       100,
+       100,
+       {},
+       0,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    PointTools t;
+    c.before(t);
+    t.platform.onModal = [&](Form& f) {
+      if (&f == &t.p().FormGenerpkt) t.p().FormGenerpkt.Button1Click();
+    };
+    t.platform.answers = c.answers;
+    t.w().EKRANMouseDown(L, false, t.px(c.x), t.py(c.y));
+    EXPECT_TRUE(t.platform.answers.empty()) << "questions left unasked";
+    EXPECT_EQ(t.w().toolMode, c.mode);
+    EXPECT_EQ(t.w().StatusBar1.text, c.status);
   }
 }
 
