@@ -894,12 +894,14 @@ TEST(PointToolsTest, EveryQuestionBelongsToTheWindowThatAsksIt) {
       {"generation: the dialog",
        [](PointTools& t) {
          t.straightAlignment();
-         t.generate(4, 5, [](TFormGenerpkt& g) {
-           g.Edit6.text = "";
-           g.Button1Click();
-           g.Edit2.text = "120";
-           g.Button1Click();
-         }, {Yes});
+         t.generate(4, 5,
+                    [](TFormGenerpkt& g) {
+                      g.Edit6.text = "";
+                      g.Button1Click();
+                      g.Edit2.text = "120";
+                      g.Button1Click();
+                    },
+                    {Yes});
        },
        {{"Wybieranie pierwszego punktu", "drawing"},
         {"Wybieranie drugiego punktu", "drawing"},
@@ -924,7 +926,8 @@ TEST(PointToolsTest, EveryQuestionBelongsToTheWindowThatAsksIt) {
        {{"Wybrać najbliższy istniejący, czy wskazane miejsce?", "drawing"},
         {"Wybór punktu", "drawing"},
         {"Wybór punktu", "drawing"}}},
-      {"projecting", [](PointTools& t) {
+      {"projecting",
+       [](PointTools& t) {
          t.w().ToolButton24Click();
          t.click(100, 300);
        },
@@ -948,12 +951,11 @@ TEST(PointToolsTest, EveryQuestionBelongsToTheWindowThatAsksIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flow);
     PointTools t;
-    const std::pair<const Form*, const char*> owners[] = {
-        {&t.w(), "drawing"},
-        {&t.p().FormZmienpkt, "point data"},
-        {&t.p().FormGenerpkt, "generation"},
-        {&t.p().Formszukaj_pkt, "search"},
-        {&t.p().FormPrzekroje, "section viewer"}};
+    const std::pair<const Form*, const char*> owners[] = {{&t.w(), "drawing"},
+                                                          {&t.p().FormZmienpkt, "point data"},
+                                                          {&t.p().FormGenerpkt, "generation"},
+                                                          {&t.p().Formszukaj_pkt, "search"},
+                                                          {&t.p().FormPrzekroje, "section viewer"}};
     c.run(t);
     Asked asked;
     for (const MessageRequest& m : t.platform.messages) {
