@@ -208,13 +208,16 @@ void QtPlatform::closeForm(Form& form) {
 }
 
 QWidget* QtPlatform::messageParent(const Form* owner) const {
-  // The window that asks, while it is on the screen; the active window is only a guess (right
-  // after another box closes it may be none, or another window).
+  // The window that asks, while it is on the screen: right after another box or a file dialog
+  // closes, the active window may be none, or another window.
   if (auto it = views_.find(owner); owner && it != views_.end()) {
     if (auto* widget = dynamic_cast<QWidget*>(it->second); widget && widget->isVisible()) {
       return widget;
     }
   }
+  // Without one, a modal dialog that runs is the asker (its command reads a file, say); the
+  // active window is only a guess.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   return QApplication::activeWindow() ? QApplication::activeWindow() : mainWidget_.data();
 }
 

@@ -45,8 +45,8 @@ class QtPlatform : public Platform {
   void unregisterView(Form& form);
   // Mirrors every form into its widgets.
   void syncAllViews();
-  // The window a message box belongs to: the owner's view when it is shown, else the active
-  // window, else the main window.
+  // The window a message box belongs to: the owner's view when it is shown, else the modal
+  // dialog that runs, else the active window, else the main window.
   QWidget* messageParent(const Form* owner) const;
   // The main window, which carries the application title.
   void setMainWidget(QWidget* widget) { mainWidget_ = widget; }

@@ -16,6 +16,7 @@
 #include "drawing_window_view.h"
 #include "main_window_view.h"
 #include "platform/number_text.h"
+#include "points/numeric_helpers.h"
 #include "qt_platform.h"
 #include "shell/program.h"
 #include "support/test_program.h"
@@ -155,6 +156,33 @@ TEST_F(QtPointTools, GenerationAndSearchDialogsRunModally) {
   EXPECT_FALSE(search->isVisible());
   EXPECT_EQ(program->Formszukaj_pkt.foundPoint, 3);
   EXPECT_NEAR(program->GRAFIKA.view.scaleX, program->GRAFIKA.view.viewWidth / 100.0, 1e-12);
+}
+
+// A question that names no window (a file read asks it) belongs to the modal dialog that runs,
+// not to the window that happens to be active.
+TEST_F(QtPointTools, AQuestionOfNoWindowBelongsToTheModalDialogThatRuns) {
+  platform.messageHook = nullptr;
+  std::vector<std::string> owners;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    owners.push_back(box->parentWidget() == generation.get() ? "generation" : "other");
+    box->buttons().front()->click();
+  });
+  answer.start(10);
+  QTimer::singleShot(0, [&] {
+    mainView->activateWindow();
+    showMessage(platform, MessageIcon::Warning, MessageButtons::Ok, "Odczyt z pliku", "?");
+    generation->cancelButton()->click();
+  });
+  TFormGenerpkt& dialog = program->FormGenerpkt;
+  dialog.firstPoint = 1;
+  dialog.secondPoint = 2;
+  dialog.FormActivate();
+  platform.showModal(dialog);
+  answer.stop();
+  EXPECT_EQ(owners, std::vector<std::string>{"generation"});
 }
 
 // A comma typed into a number field is its decimal point: the field shows the point it took,
