@@ -106,7 +106,7 @@ void TFormPoprzeczka::Button1Click() {
   TFORM_Main& main = program_.main;
   const CrossSectionParams params = readParams();
   if (!(params.endChainage > params.startChainage)) {
-    showMessage(platform, MessageIcon::Error, MessageButtons::Ok, "Błędne dane",
+    showMessage(platform, *this, MessageIcon::Error, MessageButtons::Ok, "Błędne dane",
                 "Nierosnący pikietaż trasy");
     return;
   }

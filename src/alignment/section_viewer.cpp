@@ -76,7 +76,7 @@ bool TFormPrzekroje::openFile(const std::filesystem::path& file) {
   std::vector<std::string> lines;
   std::string error;
   if (!readCp1250Lines(file, lines, error)) {
-    showMessage(platform_, MessageIcon::Error, MessageButtons::Ok, kTitle,
+    showMessage(platform_, *this, MessageIcon::Error, MessageButtons::Ok, kTitle,
                 "Nie można odczytać pliku " + name + ": " + error);
     return false;
   }
@@ -86,11 +86,11 @@ bool TFormPrzekroje::openFile(const std::filesystem::path& file) {
     std::string message = "Plik " + name + " nie zawiera przekrojów poprzecznych terenu";
     if (text.problemLine > 0)
       message += " (" + lineText(text.problemLine) + ": " + text.problem + ")";
-    showMessage(platform_, MessageIcon::Error, MessageButtons::Ok, kTitle, message);
+    showMessage(platform_, *this, MessageIcon::Error, MessageButtons::Ok, kTitle, message);
     return false;
   }
   if (text.problemLine > 0) {
-    showMessage(platform_, MessageIcon::Warning, MessageButtons::Ok, kTitle,
+    showMessage(platform_, *this, MessageIcon::Warning, MessageButtons::Ok, kTitle,
                 "Plik " + name + ", " + lineText(text.problemLine) + ": " + text.problem +
                     ". Pokazano przekroje wczytane do tego miejsca: " +
                     formatInt(static_cast<long long>(text.sections.size())) + ".");
@@ -168,7 +168,7 @@ void TFormPrzekroje::Button3Click() {
   if (current_ < 0) return;
   Printer* printer = platform_.printer();
   if (!printer) {
-    showMessage(platform_, MessageIcon::Error, MessageButtons::Ok, kTitle, "Brak drukarki");
+    showMessage(platform_, *this, MessageIcon::Error, MessageButtons::Ok, kTitle, "Brak drukarki");
     return;
   }
   if (beforePrint) beforePrint();
@@ -183,7 +183,7 @@ void TFormPrzekroje::Button3Click() {
     printed = printer->endDocument();
   }
   if (!printed) {
-    showMessage(platform_, MessageIcon::Error, MessageButtons::Ok, kTitle,
+    showMessage(platform_, *this, MessageIcon::Error, MessageButtons::Ok, kTitle,
                 withPrinterError("Nie udało się wydrukować przekroju", *printer));
   }
 }

@@ -28,7 +28,7 @@ TFormParam_rysow::TFormParam_rysow(Platform& platform, TGRAFIKA& window)
   field(Label4, "Wysokość opisów rzędnych (w pktach)", Edit4, KeyFilter::Integer);
   field(Label5, "Wysokość opisu symboli (w pktach)", Edit5, KeyFilter::Decimal);
   field(Label6, "Skala na drukarkę", Edit6, KeyFilter::Decimal);
-  field(Label7, "Co którą warstwicę opisymać (w metrach)", Edit7, KeyFilter::None);
+  field(Label7, "Co którą warstwicę opisymać (w metrach)", Edit7, KeyFilter::Decimal);
   Button1.caption = "Zamknij";
 }
 
@@ -70,6 +70,7 @@ TFormRysowan_obrot::TFormRysowan_obrot(Platform& platform, TGRAFIKA& window)
   Caption = "Kat obrotu";
   Label1.caption = "Kąt obrotu  dolnej krawędzi ekranu  względem osi X(E)";
   Label2.caption = "o";
+  Edit1.keyFilter = KeyFilter::Decimal;  // its view filters keys with KeyPressDouble
   Button1.caption = "Przyjmij";
   Button2.caption = "Rezygnuj";
 }
@@ -100,7 +101,7 @@ void TFormRysowan_obrot::Button2Click() {
 }
 
 bool TFormRysowan_obrot::KeyPressDouble(char32_t key) {
-  if (key == 8 || (key >= '0' && key <= '9') || key == '.' || key == '-') return true;
+  if (key == 8 || (key >= '0' && key <= '9') || key == '.' || key == ',' || key == '-') return true;
   platform_.beep();
   return false;
 }

@@ -17,7 +17,7 @@ std::string fixed2(double v) { return formatFixed(v, 2); }
 
 bool TGRAFIKA::toolsFree() {
   if (!toolBusy) return true;
-  showMessage(platform(), MessageIcon::Error, MessageButtons::Ok, "Działanie nie zakończone",
+  showMessage(platform(), *this, MessageIcon::Error, MessageButtons::Ok, "Działanie nie zakończone",
               "Nie można wybrać nowej funkcji, przed zakończeniem poprzedniej");
   return false;
 }
@@ -178,8 +178,20 @@ void TGRAFIKA::EKRANMouseDown(MouseButton button, bool shift, int x, int y) {
     }
     toolMode = 0;
   }
-  if (button == MouseButton::Right) cancelPrintAtScale();
-  if (toolMode < 44 && button == MouseButton::Right) toolMode = 0;
+  const int armed = toolMode;
+  if (button == MouseButton::Right) {
+    cancelPrintAtScale();
+    // The right button cancels every stage that waits for a click: an armed tool, the second
+    // point of a generation, the point window's coordinate pick and the rotation line being
+    // drawn. A zoom window or move frame being dragged ends below without effect.
+    if (toolMode == 1414) {
+      target.drawRubberLine(dragStart.x, dragStart.y, dragEnd.x, dragEnd.y, PenMode::NotXor);
+      if (target.canvas) target.canvas->present();
+    }
+    if (toolMode == 9001) toolBusy = false;
+    if (toolMode == 3636) redraw();  // the first point's ring goes
+    if (toolMode < 44 || toolMode == 3636 || toolMode == 9001 || toolMode == 1414) toolMode = 0;
+  }
   // A point tool armed before a long command of the main window started stays armed, but its
   // click would change the points under the running command: it waits for the command to end.
   const bool changesPoints =
@@ -272,6 +284,7 @@ void TGRAFIKA::EKRANMouseDown(MouseButton button, bool shift, int x, int y) {
         if (target.canvas) target.canvas->present();
         pointTools->coordinatePicked(p.x, p.y);
         toolMode = 90019001;
+        setStatus("");  // the pick's request is answered
       } else {
         toolMode = 0;
       }
@@ -283,6 +296,9 @@ void TGRAFIKA::EKRANMouseDown(MouseButton button, bool shift, int x, int y) {
     target.restorePen();
     BUTTONY(0);
     surfaceCursor = CursorShape::Default;
+    // The tool's request goes with the tool. (The release, which clears the line too, may
+    // never come: a question asked during the press takes it.)
+    if (armed != 0) setStatus("");
   }
 }
 

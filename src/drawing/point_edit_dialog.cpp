@@ -58,6 +58,7 @@ void TFormZmienpkt::FormActivate() {
                      static_cast<Control*>(&Edit7)}) {
     c->visible = false;
   }
+  shownTexts_ = {};
   if (!editing) {
     Edit1.text = fixed2(proposedX);
     Edit2.text = fixed2(proposedY);
@@ -73,6 +74,7 @@ void TFormZmienpkt::FormActivate() {
   Edit3.text = fixed2(points.pointZ[k]);
   Edit4.text = points.pointName[k].text();
   Edit5.text = formatInt(points.pointType[k]);
+  shownTexts_ = {Edit1.text, Edit2.text, Edit3.text, Edit4.text, Edit5.text};
   Label4.caption = "Punkt numer: " + formatInt(pointIndex);
   Label4.visible = true;
   TFormPoprzeczka& sections = program_.FormPoprzeczka;
@@ -96,22 +98,32 @@ void TFormZmienpkt::Button1Click() {
     platform.beep();
     return;
   }
-  const double x = parseFloatText(Edit1.text);
-  const double y = parseFloatText(Edit2.text);
-  const double z = parseFloatText(Edit3.text);
+  const bool editing = !insertMode && pointIndex >= 1 && pointIndex <= points.pointCount();
+  const PointRecord before = editing ? PointRecord::of(points, pointIndex) : PointRecord{};
+  // A field the user left as it was shown keeps the point's value: the fields show two
+  // decimals, and reading 99.995 back from "100.00" would move a point nobody touched.
+  const auto untouched = [&](const Edit& field, std::size_t k) {
+    return editing && field.text == shownTexts_[k];
+  };
+  const auto coordinate = [&](const Edit& field, std::size_t k, double stored) {
+    return untouched(field, k) ? stored : parseFloatText(field.text);
+  };
+  const double x = coordinate(Edit1, 0, before.x);
+  const double y = coordinate(Edit2, 1, before.y);
+  const double z = coordinate(Edit3, 2, before.z);
   if (x == NO_VALUE_F || y == NO_VALUE_F || z == NO_VALUE_F) {
     // Nothing is stored from an empty or unreadable coordinate; the window stays for a fix.
-    showMessage(platform, MessageIcon::Error, MessageButtons::Ok, "Dane punktu",
+    showMessage(platform, *this, MessageIcon::Error, MessageButtons::Ok, "Dane punktu",
                 "Błędna lub brakująca współrzędna punktu");
     return;
   }
-  std::int32_t type = parseIntText(Edit5.text);
+  std::int32_t type = untouched(Edit5, 4) ? before.type : parseIntText(Edit5.text);
   if (type == NO_VALUE) type = 0;
   PointRecord after;
   after.x = x;
   after.y = y;
   after.z = z;
-  after.name = PointName::fromText(Edit4.text);
+  after.name = untouched(Edit4, 3) ? before.name : PointName::fromText(Edit4.text);
   after.type = type;
   TFORM_Main& main = program_.main;
   const bool wasSaved = main.pointsSaved;
@@ -121,11 +133,10 @@ void TFormZmienpkt::Button1Click() {
     after.storeInto(points, i);
     program_.pointHistory.recordAppend(i, after, wasSaved);
     pointChanged = true;
-  } else if (pointIndex >= 1 && pointIndex <= points.pointCount()) {
-    const PointRecord before = PointRecord::of(points, pointIndex);
+  } else if (editing) {
     bool apply = true;
     if (movedMoreThanHalfCentimetre(before.x, x) || movedMoreThanHalfCentimetre(before.y, y)) {
-      apply = showMessage(platform, MessageIcon::Question, MessageButtons::YesNo,
+      apply = showMessage(platform, *this, MessageIcon::Question, MessageButtons::YesNo,
                           "Zmiana współrzędnych punktu",
                           "Współrzędne stare: " + fixed2(before.x) + ", " + fixed2(before.y) +
                               " nowe: " + fixed2(x) + ", " + fixed2(y) + ", Czy zmienić?",

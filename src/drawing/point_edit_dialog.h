@@ -2,6 +2,9 @@
 // enters a new one, with its X and Y optionally taken from a click in the drawing window.
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "platform/controls.h"
 #include "platform/platform.h"
 
@@ -48,6 +51,8 @@ class TFormZmienpkt : public Form {
   // Remembers the position, ends a pending pick, redraws the drawing window and closes.
   void finish();
   Program& program_;
+  // The texts Edit1..Edit5 were given for the point edited (empty for a new point).
+  std::array<std::string, 5> shownTexts_;
 };
 
 }  // namespace merilon

@@ -71,7 +71,7 @@ bool TFormGenerpkt::chainageInRangeOrAccepted(double c) {
   const double c2 = points.pointChainage[static_cast<std::size_t>(secondPoint)];
   const double tolerance = program_.GRAFIKA.generationTolerance;
   if (c >= std::min(c1, c2) - tolerance && c <= std::max(c1, c2) + tolerance) return true;
-  return showMessage(program_.platform, MessageIcon::Warning, MessageButtons::YesNo,
+  return showMessage(program_.platform, *this, MessageIcon::Warning, MessageButtons::YesNo,
                      "Zakres pikietaży",
                      "Pikietaż " + formatFixed(c, 2) +
                          " nie leży pomiędzy pikietażami rzutów punktów " + formatFixed(c2, 2) +
@@ -84,8 +84,8 @@ void TFormGenerpkt::Button1Click() {
   const double d = p == NO_VALUE_F ? parseFloatText(Edit1.text) : NO_VALUE_F;
   const double c = parseFloatText(Edit2.text);
   if (p == NO_VALUE_F && d == NO_VALUE_F && c == NO_VALUE_F) {
-    showMessage(program_.platform, MessageIcon::Error, MessageButtons::Ok, "Generowanie punktu",
-                "Nie można generować punktu, ponieważ nie podano danych");
+    showMessage(program_.platform, *this, MessageIcon::Error, MessageButtons::Ok,
+                "Generowanie punktu", "Nie można generować punktu, ponieważ nie podano danych");
     return;
   }
   if (c != NO_VALUE_F && !chainageInRangeOrAccepted(c)) return;

@@ -42,7 +42,7 @@ void TFormszukaj_pkt::Button1Click() {
     if (i == 0 || PointName::fromText(symbol).text() != symbol) {
       // The next continued search starts from the beginning again.
       searchIndex = 1;
-      showMessage(platform, MessageIcon::Warning, MessageButtons::Ok, "Szukanie punktu",
+      showMessage(platform, *this, MessageIcon::Warning, MessageButtons::Ok, "Szukanie punktu",
                   " Nie znaleziono punktu o zadanych warunkach");
       return;
     }

@@ -19,8 +19,10 @@ constexpr double kRingRadiusPixels = 10;
 
 std::string fixed2(double v) { return formatFixed(v, 2); }
 
-DialogResult ask(Platform& platform, const std::string& caption, const std::string& text) {
-  return showMessage(platform, MessageIcon::Question, MessageButtons::YesNo, caption, text,
+// A question of a tool, asked over the drawing window that the tool works in.
+DialogResult ask(Platform& platform, const Form& owner, const std::string& caption,
+                 const std::string& text) {
+  return showMessage(platform, owner, MessageIcon::Question, MessageButtons::YesNo, caption, text,
                      DialogResult::Yes);
 }
 
@@ -80,7 +82,7 @@ void PointTools::removeHighlight(int i) { ring(i, kRejectedColour); }
 bool PointTools::editOrInsertPoint(int x, int y) {
   Platform& platform = program_.platform;
   TFormZmienpkt& dialog = program_.FormZmienpkt;
-  const bool edit = ask(platform, "Edycja punktu czy wprowadzanie nowego?",
+  const bool edit = ask(platform, window(), "Edycja punktu czy wprowadzanie nowego?",
                         "Edycja punktu (Tak), nowy punkt(Nie)?") == DialogResult::Yes;
   if (edit) {
     const NearestPoint n = nearestToPixel(x, y);
@@ -91,7 +93,7 @@ bool PointTools::editOrInsertPoint(int x, int y) {
     }
     highlight(n.index);
     const std::string name = program_.points.pointName[static_cast<std::size_t>(n.index)].text();
-    if (ask(platform, "Zmiana parametrów punktu",
+    if (ask(platform, window(), "Zmiana parametrów punktu",
             "Czy chcesz poddać edycji punkt numer " + formatInt(n.index) + " o symbolu:\"" + name +
                 "\"?") != DialogResult::Yes) {
       removeHighlight(n.index);
@@ -131,13 +133,13 @@ bool PointTools::pickGenerationPoint(int x, int y, bool second) {
                                     : "Wskaż pierwszy punkt do generowania nowego punktu";
   const NearestPoint n = nearestToPixel(x, y);
   if (n.index == kNoPoint) {
-    if (ask(platform, caption,
+    if (ask(platform, window(), caption,
             "Nie znaleziono punktu w pobliżu miejsca wskazania. Chcesz sprobować jeszcze raz?") ==
         DialogResult::Yes) {
       w.surfaceCursor = CursorShape::Help;
       w.setStatus(status);
     } else {
-      w.surfaceCursor = CursorShape::Default;
+      giveUpGeneration();
     }
     return false;
   }
@@ -154,7 +156,7 @@ bool PointTools::pickGenerationPoint(int x, int y, bool second) {
     showRubber(x1, y1, x2, y2);
   }
   const DialogResult answer =
-      ask(platform, caption,
+      ask(platform, window(), caption,
           "Czy punkt numer " + formatInt(n.index) + " o symbolu:\"" + points.pointName[k].text() +
               (second ? "\" miał być wybrany?" : "\"  miał być wybrany?"));
   if (withLine) hideRubber();
@@ -167,13 +169,21 @@ bool PointTools::pickGenerationPoint(int x, int y, bool second) {
     return generatePoint(pickedPoint, secondPoint);
   }
   removeHighlight(n.index);
-  if (ask(platform, caption, "Chcesz wskazać inny punkt?") == DialogResult::Yes) {
+  if (ask(platform, window(), caption, "Chcesz wskazać inny punkt?") == DialogResult::Yes) {
     w.surfaceCursor = CursorShape::Help;
     w.setStatus(status);
   } else {
-    w.surfaceCursor = CursorShape::Default;
+    giveUpGeneration();
   }
   return false;
+}
+
+void PointTools::giveUpGeneration() {
+  // No other point wanted: the tool ends, as measuring does when the user gives up, instead of
+  // waiting armed behind a default cursor.
+  TGRAFIKA& w = window();
+  w.toolMode = 0;
+  w.surfaceCursor = CursorShape::Default;
 }
 
 bool PointTools::generatePoint(int first, int second) {
@@ -217,7 +227,7 @@ bool PointTools::generatePoint(int first, int second) {
     const double cross = dx * ny - dy * nx;
     if (length > 0 && std::fabs(cross) <= 1e-9 * length) {
       points.releaseLastPoint();
-      showMessage(platform, MessageIcon::Error, MessageButtons::Ok, "Generowanie punktu",
+      showMessage(platform, window(), MessageIcon::Error, MessageButtons::Ok, "Generowanie punktu",
                   "Linia punktów jest równoległa do przekroju w zadanym pikietażu");
       return true;
     }
@@ -226,14 +236,15 @@ bool PointTools::generatePoint(int first, int second) {
     if (length > 0) t = ((xc - x1) * ny - (yc - y1) * nx) / cross;
   } else {
     points.releaseLastPoint();
-    showMessage(platform, MessageIcon::Error, MessageButtons::Ok, "Generowanie punktu",
+    showMessage(platform, window(), MessageIcon::Error, MessageButtons::Ok, "Generowanie punktu",
                 " Nie można wygenerować punktu w zadanym pikietażu, ponieważ nie wczytano trasy");
     return true;
   }
+  // Stored as an imported point is: X and Y to the centimetre, Z to the millimetre.
   PointRecord r;
-  r.x = x1 + t * dx;
-  r.y = y1 + t * dy;
-  r.z = z1 + t * dz;
+  r.x = round2(x1 + t * dx);
+  r.y = round2(y1 + t * dy);
+  r.z = round3(z1 + t * dz);
   r.name = PointName::fromText(dialog.name);
   r.type = dialog.type;
   TFORM_Main& main = program_.main;
@@ -254,7 +265,7 @@ bool PointTools::pickPointOrPlace(int x, int y, int slot, int& sx, int& sy) {
   if (window().nearestOnly) {
     nearest = true;
   } else if (points.pointCount() > 0) {
-    nearest = ask(platform, "Wybrać najbliższy istniejący, czy wskazane miejsce?",
+    nearest = ask(platform, window(), "Wybrać najbliższy istniejący, czy wskazane miejsce?",
                   "Najbliższy (Tak), wskazane miejsce(Nie)?") == DialogResult::Yes;
   }
   WorldPoint& vertex = vertices[static_cast<std::size_t>(slot)];
@@ -271,7 +282,7 @@ bool PointTools::pickPointOrPlace(int x, int y, int slot, int& sx, int& sy) {
   if (n.index == kNoPoint) return false;
   highlight(n.index);
   const auto k = static_cast<std::size_t>(n.index);
-  if (ask(platform, "Wybór punktu",
+  if (ask(platform, window(), "Wybór punktu",
           "Czy chcesz wybrać punkt numer " + formatInt(n.index) + " o symbolu:\"" +
               points.pointName[k].text() + "\"?") != DialogResult::Yes) {
     removeHighlight(n.index);
@@ -285,7 +296,7 @@ bool PointTools::pickPointOrPlace(int x, int y, int slot, int& sx, int& sy) {
 }
 
 bool PointTools::tryAgain() {
-  if (ask(program_.platform, "Wybór punktu",
+  if (ask(program_.platform, window(), "Wybór punktu",
           "Uwaga, brak punktu, Czy chcesz spróbować jeszcze raz?") == DialogResult::Yes) {
     return true;
   }
@@ -302,6 +313,7 @@ void PointTools::endTool() {
   w.surfaceCursor = CursorShape::Default;
   w.target.restorePen();
   w.BUTTONY(0);
+  w.setStatus("");
 }
 
 void PointTools::showRubber(int x1, int y1, int x2, int y2) {
@@ -335,7 +347,6 @@ void PointTools::mouseDown(MouseButton button, bool, int x, int y) {
   if (button == MouseButton::Right) {
     // The right button ends these tools, as it cancels every armed tool.
     endTool();
-    window().setStatus("");
     return;
   }
   if (button != MouseButton::Left) return;
@@ -395,7 +406,7 @@ void PointTools::projectDown(int x, int y) {
   TGRAFIKA& w = window();
   Platform& platform = program_.platform;
   if (program_.alignment.count < 1) {
-    showMessage(platform, MessageIcon::Error, MessageButtons::Ok, "Brak danych",
+    showMessage(platform, window(), MessageIcon::Error, MessageButtons::Ok, "Brak danych",
                 "Nie wczytana trasa (łącznica), nie można rzutować punktu");
     endTool();
     return;

@@ -55,6 +55,8 @@ class PointTools : public PointToolsSeam {
  private:
   TGRAFIKA& window();
   bool pickGenerationPoint(int x, int y, bool second);
+  // The user wants no other point of a generation: the tool ends.
+  void giveUpGeneration();
   void ring(int i, int markerColour);
   void measureDown(int x, int y);
   void projectDown(int x, int y);

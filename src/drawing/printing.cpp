@@ -20,7 +20,8 @@ constexpr const char* kPrintTitle = "Drukowanie";
 Printer* TGRAFIKA::printerOrMessage() {
   Printer* printer = platform().printer();
   if (!printer) {
-    showMessage(platform(), MessageIcon::Error, MessageButtons::Ok, kPrintTitle, "Brak drukarki");
+    showMessage(platform(), *this, MessageIcon::Error, MessageButtons::Ok, kPrintTitle,
+                "Brak drukarki");
   }
   return printer;
 }
@@ -32,7 +33,7 @@ Canvas* TGRAFIKA::beginPrintDocument(Printer& printer) {
   if (!printer.showPrintDialog()) return nullptr;
   Canvas* page = printer.beginDocument(program_.main.baseTitle);
   if (!page) {
-    showMessage(platform(), MessageIcon::Error, MessageButtons::Ok, kPrintTitle,
+    showMessage(platform(), *this, MessageIcon::Error, MessageButtons::Ok, kPrintTitle,
                 withPrinterError("Nie można rozpocząć wydruku", printer));
   }
   return page;
@@ -127,7 +128,7 @@ void TGRAFIKA::endPrintDocument(Printer& printer) {
   view.restoreView();
   target.printMode = 0;
   if (!printed) {
-    showMessage(platform(), MessageIcon::Error, MessageButtons::Ok, kPrintTitle,
+    showMessage(platform(), *this, MessageIcon::Error, MessageButtons::Ok, kPrintTitle,
                 withPrinterError("Nie udało się wydrukować rysunku", printer));
   }
 }

@@ -2,6 +2,7 @@
 // names; handlers read and write them, and a front end mirrors them into real widgets.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,14 @@ struct Edit : Control {
   int maxLength = 0;  // 0: no limit
   KeyFilter keyFilter = KeyFilter::None;
 };
+
+// What the user typed or pasted becomes the field's text. A number field takes a comma as its
+// decimal point (the Polish keyboard types one): the text holds a point, as every reader of a
+// number and every file the text may go into expects.
+inline void typeText(Edit& field, std::string text) {
+  if (field.keyFilter == KeyFilter::Decimal) std::replace(text.begin(), text.end(), ',', '.');
+  field.text = std::move(text);
+}
 
 // An editable drop-down list: free text plus a list of items to choose from.
 struct ComboBox : Edit {

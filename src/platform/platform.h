@@ -13,12 +13,17 @@ enum class MessageIcon { None, Error, Question, Warning, Information };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class DialogResult { Ok, Yes, No, Cancel };
 
+class Form;
+
 struct MessageRequest {
   MessageIcon icon = MessageIcon::None;
   MessageButtons buttons = MessageButtons::Ok;
   std::string title;
   std::string text;
   DialogResult defaultButton = DialogResult::Ok;  // for questions: which button Enter presses
+  // The window whose command asks: the box belongs to it and comes up over it, so that what it
+  // asks about stays in sight. nullptr: the active window, else the main window.
+  const Form* owner = nullptr;
 };
 
 struct FileDialogRequest {
@@ -29,7 +34,6 @@ struct FileDialogRequest {
   std::string proposedName;  // file name (possibly with folder) shown in the dialog
 };
 
-class Form;
 class Printer;
 
 class Platform {

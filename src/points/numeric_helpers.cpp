@@ -28,7 +28,9 @@ double round2(double v) { return std::nearbyint(v * 100.0) / 100.0; }
 double round3(double v) { return std::nearbyint(v * 1000.0) / 1000.0; }
 
 bool decimalKeyFilter(Platform& platform, char32_t key) {
-  if (key == 8 || key == 9 || (key >= U'0' && key <= U'9') || key == U'.' || key == U'-') {
+  // A comma is the decimal point typed on a Polish keyboard; the field's text takes it as one.
+  if (key == 8 || key == 9 || (key >= U'0' && key <= U'9') || key == U'.' || key == U',' ||
+      key == U'-') {
     return true;
   }
   platform.beep();
@@ -78,13 +80,13 @@ double pointDistance(double x1, double y1, double x2, double y2) {
 DialogResult showMessage(Platform& platform, MessageIcon icon, MessageButtons buttons,
                          const std::string& title, const std::string& text,
                          DialogResult defaultButton) {
-  MessageRequest request;
-  request.icon = icon;
-  request.buttons = buttons;
-  request.title = title;
-  request.text = text;
-  request.defaultButton = defaultButton;
-  return platform.showMessage(request);
+  return platform.showMessage({icon, buttons, title, text, defaultButton, nullptr});
+}
+
+DialogResult showMessage(Platform& platform, const Form& owner, MessageIcon icon,
+                         MessageButtons buttons, const std::string& title, const std::string& text,
+                         DialogResult defaultButton) {
+  return platform.showMessage({icon, buttons, title, text, defaultButton, &owner});
 }
 
 }  // namespace merilon

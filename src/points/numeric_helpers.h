@@ -45,5 +45,9 @@ bool confirmOverwrite(Platform& platform, const std::string& fileName, MessageIc
 DialogResult showMessage(Platform& platform, MessageIcon icon, MessageButtons buttons,
                          const std::string& title, const std::string& text,
                          DialogResult defaultButton = DialogResult::Ok);
+// The same box belonging to `owner`, the window whose command asks.
+DialogResult showMessage(Platform& platform, const Form& owner, MessageIcon icon,
+                         MessageButtons buttons, const std::string& title, const std::string& text,
+                         DialogResult defaultButton = DialogResult::Ok);
 
 }  // namespace merilon

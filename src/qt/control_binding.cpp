@@ -80,11 +80,22 @@ void syncCombo(QComboBox* w, const ComboBox& c) {
   if (w->isVisibleTo(w->parentWidget()) != c.visible) w->setVisible(c.visible);
 }
 
+void takeTypedText(QLineEdit* w, Edit& c, const QString& typed) {
+  typeText(c, fromQt(typed));
+  const QString text = toQt(c.text);
+  if (text == typed) return;
+  // The field shows what it took (a comma as the decimal point), the cursor where it was.
+  const int cursor = w->cursorPosition();
+  w->setText(text);
+  w->setCursorPosition(cursor);
+}
+
 void bindEdit(QLineEdit* w, Edit& c, Platform& platform) {
   if (c.maxLength > 0) w->setMaxLength(c.maxLength);
   w->setToolTip(toQt(c.hint));
   w->installEventFilter(new KeyFilterObject(w, platform, c));
-  QObject::connect(w, &QLineEdit::textEdited, w, [&c](const QString& t) { c.text = fromQt(t); });
+  QObject::connect(w, &QLineEdit::textEdited, w,
+                   [w, &c](const QString& t) { takeTypedText(w, c, t); });
   syncEdit(w, c);
 }
 
@@ -95,7 +106,7 @@ void bindCombo(QComboBox* w, ComboBox& c, Platform& platform) {
   if (c.maxLength > 0) w->lineEdit()->setMaxLength(c.maxLength);
   w->lineEdit()->installEventFilter(new KeyFilterObject(w, platform, c));
   QObject::connect(w, &QComboBox::editTextChanged, w,
-                   [&c](const QString& t) { c.text = fromQt(t); });
+                   [w, &c](const QString& t) { takeTypedText(w->lineEdit(), c, t); });
   syncCombo(w, c);
 }
 

@@ -38,6 +38,9 @@ void syncCombo(QComboBox* widget, const ComboBox& control);
 // Binds an edit or editable combo: widget edits go into the control at once; keys are filtered.
 void bindEdit(QLineEdit* widget, Edit& control, Platform& platform);
 void bindCombo(QComboBox* widget, ComboBox& control, Platform& platform);
+// What the user typed into a bound edit goes into the control (typeText); where the control
+// takes it otherwise (a decimal comma), the widget shows what it took.
+void takeTypedText(QLineEdit* widget, Edit& control, const QString& typed);
 
 // A plain-text pane mirroring a Memo. Appends are added at the end instead of reloading the
 // whole text; edits by the user are pulled into the Memo before a handler reads it.

@@ -16,7 +16,7 @@
 namespace merilon::qt {
 namespace {
 
-// The rotation field's own filter: backspace, digits, "." and "-".
+// The rotation field's own filter: backspace, digits, ".", "," and "-".
 class DoubleKeyFilter : public QObject {
  public:
   DoubleKeyFilter(QObject* parent, TFormRysowan_obrot& form) : QObject(parent), form_(form) {}
@@ -116,7 +116,7 @@ RotationDialogView::RotationDialogView(Program& program, QtPlatform& platform, Q
   angle_ = new QLineEdit(this);
   angle_->installEventFilter(new DoubleKeyFilter(angle_, model_));
   connect(angle_, &QLineEdit::textEdited, this,
-          [this](const QString& t) { model_.Edit1.text = fromQt(t); });
+          [this](const QString& t) { takeTypedText(angle_, model_.Edit1, t); });
   row->addWidget(angle_);
   row->addWidget(new QLabel(toQt(model_.Label2.caption), this));
   row->addStretch(1);

@@ -38,7 +38,7 @@ QString qtFilter(const std::string& filter) {
 DialogResult QtPlatform::showMessage(const MessageRequest& request) {
   if (messageHook) return messageHook(request);
   syncAllViews();
-  QMessageBox box(QApplication::activeWindow() ? QApplication::activeWindow() : mainWidget_.data());
+  QMessageBox box(messageParent(request.owner));
   box.setWindowTitle(toQt(request.title));
   box.setText(toQt(request.text));
   switch (request.icon) {
@@ -219,6 +219,20 @@ void QtPlatform::showModeless(Form& form) {
 void QtPlatform::closeForm(Form& form) {
   form.visible = false;
   if (auto it = views_.find(&form); it != views_.end()) it->second->closeView();
+}
+
+QWidget* QtPlatform::messageParent(const Form* owner) const {
+  // The window that asks, while it is on the screen: right after another box or a file dialog
+  // closes, the active window may be none, or another window.
+  if (auto it = views_.find(owner); owner && it != views_.end()) {
+    if (auto* widget = dynamic_cast<QWidget*>(it->second); widget && widget->isVisible()) {
+      return widget;
+    }
+  }
+  // Without one, a modal dialog that runs is the asker (its command reads a file, say); the
+  // active window is only a guess.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow() ? QApplication::activeWindow() : mainWidget_.data();
 }
 
 void QtPlatform::registerView(Form& form, FormView& view) { views_[&form] = &view; }

@@ -46,6 +46,9 @@ class QtPlatform : public Platform {
   void unregisterView(Form& form);
   // Mirrors every form into its widgets.
   void syncAllViews();
+  // The window a message box belongs to: the owner's view when it is shown, else the modal
+  // dialog that runs, else the active window, else the main window.
+  QWidget* messageParent(const Form* owner) const;
   // The main window, which carries the application title.
   void setMainWidget(QWidget* widget) { mainWidget_ = widget; }
 
@@ -55,7 +58,7 @@ class QtPlatform : public Platform {
       fileDialogHook;
 
  private:
-  std::map<Form*, FormView*> views_;
+  std::map<const Form*, FormView*> views_;
   QPointer<QWidget> mainWidget_;
   // The windows minimizeApplication minimised, for restoreApplication.
   std::vector<QPointer<QWidget>> minimized_;

@@ -38,7 +38,7 @@ TEST(DrawingParamsDialogTest, FieldsShowTheirFormatsAndClosingAppliesTheBounds) 
   EXPECT_EQ(params.contourLabelInterval, 1.0);
   EXPECT_EQ(d.Edit3.keyFilter, KeyFilter::Integer);
   EXPECT_EQ(d.Edit6.keyFilter, KeyFilter::Decimal);
-  EXPECT_EQ(d.Edit7.keyFilter, KeyFilter::None);
+  EXPECT_EQ(d.Edit7.keyFilter, KeyFilter::Decimal);
   const double scale = p.window().view.scaleX;
   p.window().ZmniejszClick();
   EXPECT_DOUBLE_EQ(p.window().view.scaleX, scale / 1.5);
@@ -80,7 +80,8 @@ TEST(RotationDialogTest, AcceptRoundsToThreeDecimalsEmptyIsZeroAndCentresOverThe
   EXPECT_TRUE(d.KeyPressDouble(U'-'));
   EXPECT_TRUE(d.KeyPressDouble(8));
   EXPECT_FALSE(d.KeyPressDouble(U'\t'));
-  EXPECT_FALSE(d.KeyPressDouble(U','));
+  EXPECT_TRUE(d.KeyPressDouble(U','));  // the decimal point of a Polish keyboard
+  EXPECT_FALSE(d.KeyPressDouble(U'x'));
   EXPECT_EQ(p.platform.beeps, 2);
 }
 

@@ -174,6 +174,49 @@ TEST(PointToolsTest, EditMovesOfMoreThanHalfACentimetreAsk) {
   }
 }
 
+// The fields show two decimals; a field the user left as it was shown keeps the point's value.
+TEST(PointToolsTest, EditStoresOnlyWhatTheUserChanged) {
+  const struct {
+    double x, y, z;  // stored
+    int field;       // 0: none changed, 1..5: Edit1..Edit5
+    const char* typed;
+    bool asks;  // about a move of the coordinates
+    double ex, ey, ez;
+    const char* name;
+  } cases[] = {
+      {100, 300, 99.995, 4, "NOWY", false, 100, 300, 99.995, "NOWY"},  // "100.00" shown
+      {100, 300, 118.558, 0, "", false, 100, 300, 118.558, "A1"},      // "118.56" shown
+      {100.004, 299.996, 10, 0, "", false, 100.004, 299.996, 10, "A1"},
+      {100.004, 300, 10, 1, "100.00", false, 100.004, 300, 10, "A1"},  // typed as shown
+      {100.004, 300, 10, 1, "100.01", true, 100.01, 300, 10, "A1"},
+      {100, 300.004, 118.558, 3, "118,6", false, 100, 300.004, 118.6, "A1"},
+      {100, 300, 118.558, 3, "118.56", false, 100, 300, 118.558, "A1"},
+      {100, 300, 118.558, 3, "118.560", false, 100, 300, 118.56, "A1"},
+      {100, 300.004, 10, 2, "300,01", true, 100, 300.01, 10, "A1"},
+      {100.004, 300, 99.995, 5, "7", false, 100.004, 300, 99.995, "A1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " " + c.typed);
+    PointTools t;
+    t.points().setPoint(1, c.x, c.y, c.z, PointName::fromText("A1"), 1);
+    t.w().ToolButton23Click();
+    t.click(100, 300, {Yes, Yes});
+    TFormZmienpkt& d = t.p().FormZmienpkt;
+    Edit* fields[] = {&d.Edit1, &d.Edit2, &d.Edit3, &d.Edit4, &d.Edit5};
+    if (c.field > 0) typeText(*fields[c.field - 1], c.typed);
+    t.platform.messages.clear();
+    if (c.asks) t.platform.answers = {Yes};
+    d.Button1Click();
+    EXPECT_EQ(t.platform.messages.size(), c.asks ? 1u : 0u);
+    const PointRecord n = t.point(1);
+    EXPECT_EQ(n.x, c.ex);
+    EXPECT_EQ(n.y, c.ey);
+    EXPECT_EQ(n.z, c.ez);
+    EXPECT_EQ(n.name.text(), c.name);
+    EXPECT_EQ(n.type, c.field == 5 ? 7 : 1);
+  }
+}
+
 TEST(PointToolsTest, InsertTakesItsCoordinatesFromAClickInTheDrawing) {
   PointTools t;
   t.w().ToolButton23Click();
@@ -232,13 +275,23 @@ TEST(PointToolsTest, GenerationByProportionDistanceAndChainage) {
   } cases[] = {
       {"", "2.5", "", false, {}, "", 102.5, 100, 12.5},
       {"0.75", "", "", false, {}, "", 107.5, 100, 17.5},
-      {"", "", "", false, {}, "", 105, 100, 15},  // first asks for data, then 0.5 is typed
+      {"", "", "", false, {}, "", 105, 100, 15},          // first asks for data, then 0.5 is typed
+      {"0,25", "", "", false, {}, "", 102.5, 100, 12.5},  // a decimal comma
+      // Stored as imported: X, Y to the centimetre, Z to the millimetre.
+      {"0.33333", "", "", false, {}, "", 103.33, 100, 13.333},
+      {"", "6.6666", "", false, {}, "", 106.67, 100, 16.667},
       {"", "", "104", true, {}, "", 104, 100, 14},
       {"", "", "120", true, {No, Yes}, "", 120, 100, 30},  // outside: asked twice
-      {"", "", "104", false, {},
+      {"",
+       "",
+       "104",
+       false,
+       {},
        "Generowanie punktu:  Nie można wygenerować punktu w zadanym pikietażu, ponieważ nie "
        "wczytano trasy",
-       0, 0, 0},
+       0,
+       0,
+       0},
   };
   for (const auto& c : cases) {
     PointTools t;
@@ -249,9 +302,9 @@ TEST(PointToolsTest, GenerationByProportionDistanceAndChainage) {
       EXPECT_EQ(g.Edit1.text, "");
       EXPECT_EQ(g.Edit4.text, "K1-K2");
       EXPECT_EQ(g.Edit5.text, "2");
-      g.Edit6.text = c.proportion;
-      g.Edit1.text = c.distance;
-      g.Edit2.text = c.chainage;
+      typeText(g.Edit6, c.proportion);
+      typeText(g.Edit1, c.distance);
+      typeText(g.Edit2, c.chainage);
       g.Button1Click();
       ++presses;
       if (g.visible && std::string(c.chainage) == "120") {
@@ -279,9 +332,9 @@ TEST(PointToolsTest, GenerationByProportionDistanceAndChainage) {
     }
     ASSERT_EQ(t.points().pointCount(), 7) << c.distance << c.chainage;
     const PointRecord n = t.point(7);
-    EXPECT_NEAR(n.x, c.x, 1e-9);
-    EXPECT_NEAR(n.y, c.y, 1e-9);
-    EXPECT_NEAR(n.z, c.z, 1e-9);
+    EXPECT_EQ(n.x, c.x);
+    EXPECT_EQ(n.y, c.y);
+    EXPECT_EQ(n.z, c.z);
     EXPECT_EQ(n.name.text(), "K1-K2");
     EXPECT_EQ(n.type, 2);
     EXPECT_FALSE(t.main().pointsSaved);
@@ -306,7 +359,8 @@ TEST(PointToolsTest, GenerationRefusalsAndCancelLeaveNoSlot) {
   EXPECT_EQ(t.points().pointCount(), 6);
   EXPECT_EQ(t.w().toolMode, 0);
   EXPECT_TRUE(t.main().pointsSaved);
-  // A declined first point with "pick another": the tool waits; a miss asks to try again.
+  // A declined first point with "pick another": the tool waits; a miss asks to try again, and
+  // the tool ends when the user does not want to.
   t.w().ToolButton36Click();
   t.click(100, 100, {No, Yes});
   EXPECT_EQ(t.lastText(), "Wybieranie pierwszego punktu: Chcesz wskazać inny punkt?");
@@ -315,13 +369,15 @@ TEST(PointToolsTest, GenerationRefusalsAndCancelLeaveNoSlot) {
   EXPECT_EQ(t.lastText(),
             "Wybieranie pierwszego punktu: Nie znaleziono punktu w pobliżu miejsca wskazania. "
             "Chcesz sprobować jeszcze raz?");
+  EXPECT_EQ(t.w().toolMode, 0);
+  t.w().ToolButton36Click();
   t.click(100, 100, {Yes});
   EXPECT_EQ(t.platform.messages.back().text,
             "Czy punkt numer 4 o symbolu:\"K1\"  miał być wybrany?");
   t.click(110, 100, {No, No});
   EXPECT_EQ(t.platform.messages[t.platform.messages.size() - 2].text,
             "Czy punkt numer 5 o symbolu:\"K2\" miał być wybrany?");
-  EXPECT_EQ(t.w().toolMode, 3636);
+  EXPECT_EQ(t.w().toolMode, 0);  // no other point wanted: the tool ends
 }
 
 TEST(PointToolsTest, SearchBySymbolNumberAndHeight) {
@@ -597,6 +653,319 @@ TEST(PointToolsTest, PointChangesAndTheSectionDialogWaitForARunningImport) {
     EXPECT_EQ(t.point(1).z, z1);
     EXPECT_FALSE(t.main().commandRunning());
     EXPECT_TRUE(t.w().commandAvailable(DrawingCommand::GenerateSections));
+  }
+}
+
+// The right button cancels every stage of every tool that waits for a click: nothing is asked,
+// picked, drawn or changed, and the window is idle with an empty status line.
+TEST(PointToolsTest, RightButtonCancelsEveryArmedStage) {
+  const auto arm = [](void (TGRAFIKA::*command)()) {
+    return [command](PointTools& t) { (t.w().*command)(); };
+  };
+  const auto armThen = [](void (TGRAFIKA::*command)(), double x, double y,
+                          std::deque<DialogResult> answers) {
+    return [=](PointTools& t) {
+      (t.w().*command)();
+      t.click(x, y, answers);
+    };
+  };
+  const struct {
+    const char* stage;
+    std::function<void(PointTools&)> reach;
+    int mode;
+  } cases[] = {
+      {"zoom window", arm(&TGRAFIKA::WybierzOknoClick), 4},
+      {"move", arm(&TGRAFIKA::PrzesunClick), 8},
+      {"print frame", arm(&TGRAFIKA::ToolButton27Click), 9},
+      {"coordinate read-out", arm(&TGRAFIKA::ToolButton25Click), 10},
+      {"edit", arm(&TGRAFIKA::ToolButton23Click), 13},
+      {"rotation line", arm(&TGRAFIKA::ToolButton9Click), 14},
+      {"rotation line being drawn",
+       [](PointTools& t) {
+         t.w().ToolButton9Click();
+         t.w().EKRANMouseDown(L, false, 400, 100);
+       },
+       1414},
+      {"generation: first point", arm(&TGRAFIKA::ToolButton36Click), 36},
+      {"generation: another first point",
+       armThen(&TGRAFIKA::ToolButton36Click, 100, 300, {No, Yes}), 36},
+      {"generation: second point", armThen(&TGRAFIKA::ToolButton36Click, 100, 300, {Yes}), 3636},
+      {"generation: another second point",
+       [](PointTools& t) {
+         t.w().ToolButton36Click();
+         t.click(100, 300, {Yes});
+         t.click(300, 300, {No, Yes});
+       },
+       3636},
+      {"measuring: first point", arm(&TGRAFIKA::ToolButton34Click), 20046},
+      {"measuring: second point", armThen(&TGRAFIKA::ToolButton34Click, 500, 500, {No}), 20046},
+      {"chainage: second click",
+       [](PointTools& t) {
+         t.straightAlignment();
+         t.w().ToolButton24Click();
+         t.click(100, 150);
+       },
+       20048},
+      {"coordinate pick of the point window",
+       [](PointTools& t) {
+         t.w().ToolButton23Click();
+         t.click(400, 200, {No});
+         t.p().FormZmienpkt.WskawsprzedneXiY1Click();
+       },
+       9001},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    PointTools t;
+    c.reach(t);
+    ASSERT_EQ(t.w().toolMode, c.mode);
+    t.platform.messages.clear();
+    const std::size_t dialogs = t.platform.modalForms.size();
+    const double angle = t.w().view.angle;
+    // On point 4: a pick there would ask about it.
+    t.w().EKRANMouseDown(R, false, t.px(100), t.py(100));
+    EXPECT_EQ(t.w().toolMode, 0);
+    EXPECT_EQ(t.w().StatusBar1.text, "");
+    EXPECT_EQ(t.w().surfaceCursor, CursorShape::Default);
+    EXPECT_FALSE(t.w().toolBusy);
+    t.w().EKRANMouseUp(R, false, t.px(100), t.py(100));
+    EXPECT_EQ(t.w().toolMode, 0);
+    EXPECT_TRUE(t.platform.shownTexts().empty()) << t.lastText();
+    EXPECT_EQ(t.platform.modalForms.size(), dialogs);
+    EXPECT_EQ(t.w().view.angle, angle);
+    EXPECT_EQ(t.points().pointCount(), 6);
+  }
+}
+
+// A tool's request leaves the status line when the tool ends, right at the press: after a
+// question the release never reaches the window (the question's box takes it).
+TEST(PointToolsTest, StatusTextsEndWithTheirTool) {
+  const auto generationFrom = [](double x, double y) {
+    return [=](PointTools& t) {
+      t.w().ToolButton36Click();
+      t.click(x, y, {Yes});
+    };
+  };
+  const std::string first = "Wskaż pierwszy punkt do generowania nowego punktu";
+  const std::string second = "Wskaż drugi punkt do generowania nowego punktu";
+  const struct {
+    const char* how;
+    std::function<void(PointTools&)> before;
+    double x, y;
+    std::deque<DialogResult> answers;
+    int mode;
+    std::string status;
+  } cases[] = {
+      {"edit: no point near",
+       [](PointTools& t) { t.w().ToolButton23Click(); },
+       500,
+       500,
+       {Yes},
+       0,
+       ""},
+      {"edit: point declined",
+       [](PointTools& t) { t.w().ToolButton23Click(); },
+       100,
+       300,
+       {Yes, No},
+       0,
+       ""},
+      {"edit: point window opened",
+       [](PointTools& t) { t.w().ToolButton23Click(); },
+       100,
+       300,
+       {Yes, Yes},
+       0,
+       ""},
+      {"insert", [](PointTools& t) { t.w().ToolButton23Click(); }, 400, 200, {No}, 0, ""},
+      {"coordinate pick",
+       [](PointTools& t) {
+         t.w().ToolButton23Click();
+         t.click(400, 200, {No});
+         t.p().FormZmienpkt.WskawsprzedneXiY1Click();
+       },
+       450,
+       250,
+       {},
+       90019001,
+       ""},
+      {"generation: first point taken",
+       [](PointTools& t) { t.w().ToolButton36Click(); },
+       100,
+       300,
+       {Yes},
+       3636,
+       second},
+      {"generation: another first point",
+       [](PointTools& t) { t.w().ToolButton36Click(); },
+       100,
+       300,
+       {No, Yes},
+       36,
+       first},
+      {"generation: no other first point",
+       [](PointTools& t) { t.w().ToolButton36Click(); },
+       100,
+       300,
+       {No, No},
+       0,
+       ""},
+      {"generation: a miss, not again",
+       [](PointTools& t) { t.w().ToolButton36Click(); },
+       700,
+       500,
+       {No},
+       0,
+       ""},
+      {"generation: generated", generationFrom(100, 300), 300, 300, {Yes}, 0, ""},
+      {"generation: another second point",
+       generationFrom(100, 300),
+       300,
+       300,
+       {No, Yes},
+       3636,
+       second},
+      {"generation: no other second point", generationFrom(100, 300), 300, 300, {No, No}, 0, ""},
+      {"measuring: a miss, given up",
+       [](PointTools& t) { t.w().ToolButton34Click(); },
+       700,
+       500,
+       {Yes, No},
+       0,
+       ""},
+      {"chainage without an alignment",
+       [](PointTools& t) { t.w().ToolButton24Click(); },
+       100,
+       100,
+       {},
+       0,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    PointTools t;
+    c.before(t);
+    t.platform.onModal = [&](Form& f) {
+      if (&f == &t.p().FormGenerpkt) t.p().FormGenerpkt.Button1Click();
+    };
+    t.platform.answers = c.answers;
+    t.w().EKRANMouseDown(L, false, t.px(c.x), t.py(c.y));
+    EXPECT_TRUE(t.platform.answers.empty()) << "questions left unasked";
+    EXPECT_EQ(t.w().toolMode, c.mode);
+    EXPECT_EQ(t.w().StatusBar1.text, c.status);
+  }
+}
+
+// A question belongs to the window whose command asks it, so that it comes up over that window
+// and leaves in sight what it asks about: the tools' questions over the drawing, the dialogs'
+// over the dialogs.
+TEST(PointToolsTest, EveryQuestionBelongsToTheWindowThatAsksIt) {
+  using Asked = std::vector<std::pair<std::string, std::string>>;  // title, owner
+  const struct {
+    const char* flow;
+    std::function<void(PointTools&)> run;
+    Asked asked;
+  } cases[] = {
+      {"edit",
+       [](PointTools& t) {
+         t.w().ToolButton23Click();
+         t.click(100, 300, {Yes, Yes});
+         TFormZmienpkt& d = t.p().FormZmienpkt;
+         d.Edit3.text = "";
+         d.Button1Click();
+         d.Edit3.text = "5";
+         d.Edit1.text = "100.01";
+         t.platform.answers = {Yes};
+         d.Button1Click();
+       },
+       {{"Edycja punktu czy wprowadzanie nowego?", "drawing"},
+        {"Zmiana parametrów punktu", "drawing"},
+        {"Dane punktu", "point data"},
+        {"Zmiana współrzędnych punktu", "point data"}}},
+      {"generation: another first point",
+       [](PointTools& t) {
+         t.w().ToolButton36Click();
+         t.click(100, 100, {No, Yes});
+         t.click(700, 500, {No});
+       },
+       {{"Wybieranie pierwszego punktu", "drawing"},
+        {"Wybieranie pierwszego punktu", "drawing"},
+        {"Wybieranie pierwszego punktu", "drawing"}}},
+      {"generation: the dialog",
+       [](PointTools& t) {
+         t.straightAlignment();
+         t.generate(4, 5,
+                    [](TFormGenerpkt& g) {
+                      g.Edit6.text = "";
+                      g.Button1Click();
+                      g.Edit2.text = "120";
+                      g.Button1Click();
+                    },
+                    {Yes});
+       },
+       {{"Wybieranie pierwszego punktu", "drawing"},
+        {"Wybieranie drugiego punktu", "drawing"},
+        {"Generowanie punktu", "generation"},
+        {"Zakres pikietaży", "generation"}}},
+      {"generation at a chainage without an alignment",
+       [](PointTools& t) {
+         t.generate(4, 5, [](TFormGenerpkt& g) {
+           g.Edit6.text = "";
+           g.Edit2.text = "104";
+           g.Button1Click();
+         });
+       },
+       {{"Wybieranie pierwszego punktu", "drawing"},
+        {"Wybieranie drugiego punktu", "drawing"},
+        {"Generowanie punktu", "drawing"}}},
+      {"measuring",
+       [](PointTools& t) {
+         t.w().ToolButton34Click();
+         t.click(100, 300, {Yes, No, No});
+       },
+       {{"Wybrać najbliższy istniejący, czy wskazane miejsce?", "drawing"},
+        {"Wybór punktu", "drawing"},
+        {"Wybór punktu", "drawing"}}},
+      {"projecting",
+       [](PointTools& t) {
+         t.w().ToolButton24Click();
+         t.click(100, 300);
+       },
+       {{"Brak danych", "drawing"}}},
+      {"a tool while the point window picks",
+       [](PointTools& t) {
+         t.w().toolBusy = true;
+         t.w().ToolButton36Click();
+       },
+       {{"Działanie nie zakończone", "drawing"}}},
+      {"search",
+       [](PointTools& t) {
+         t.p().Formszukaj_pkt.Edit4.text = "ZZZ";
+         t.p().Formszukaj_pkt.Button1Click();
+       },
+       {{"Szukanie punktu", "search"}}},
+      {"section viewer",
+       [](PointTools& t) { t.p().FormPrzekroje.openFile(t.folder.path() / "brak.TER"); },
+       {{"Przekroje poprzeczne terenu", "section viewer"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flow);
+    PointTools t;
+    const std::pair<const Form*, const char*> owners[] = {{&t.w(), "drawing"},
+                                                          {&t.p().FormZmienpkt, "point data"},
+                                                          {&t.p().FormGenerpkt, "generation"},
+                                                          {&t.p().Formszukaj_pkt, "search"},
+                                                          {&t.p().FormPrzekroje, "section viewer"}};
+    c.run(t);
+    Asked asked;
+    for (const MessageRequest& m : t.platform.messages) {
+      std::string owner = "none";
+      for (const auto& [form, name] : owners) {
+        if (m.owner == form) owner = name;
+      }
+      asked.emplace_back(m.title, owner);
+    }
+    EXPECT_EQ(asked, c.asked);
   }
 }
 

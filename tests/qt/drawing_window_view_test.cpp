@@ -207,13 +207,14 @@ TEST_F(QtDrawingWindow, RotationDialogFiltersKeysAndAcceptsTheAngle) {
   EXPECT_EQ(rotation->angleField()->text(), "28.648");
   rotation->angleField()->clear();
   program->FormRysowan_obrot.Edit1.text.clear();
-  for (const char* key : {"9", "a", "0", ",", "."}) {
+  // The letter is swallowed; the comma of a Polish keyboard is the decimal point.
+  for (const char* key : {"9", "a", "0", ",", "5"}) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
     QApplication::sendEvent(rotation->angleField(), &press);
   }
-  EXPECT_EQ(rotation->angleField()->text(), "90.");
+  EXPECT_EQ(rotation->angleField()->text(), "90.5");
   rotation->acceptButton()->click();
-  EXPECT_DOUBLE_EQ(program->GRAFIKA.view.angle, 1.571);
+  EXPECT_DOUBLE_EQ(program->GRAFIKA.view.angle, 1.58);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +16,7 @@
 #include "drawing_window_view.h"
 #include "main_window_view.h"
 #include "platform/number_text.h"
+#include "points/numeric_helpers.h"
 #include "qt_platform.h"
 #include "shell/program.h"
 #include "support/test_program.h"
@@ -155,6 +158,54 @@ TEST_F(QtPointTools, GenerationAndSearchDialogsRunModally) {
   EXPECT_NEAR(program->GRAFIKA.view.scaleX, program->GRAFIKA.view.viewWidth / 100.0, 1e-12);
 }
 
+// A question that names no window (a file read asks it) belongs to the modal dialog that runs,
+// not to the window that happens to be active.
+TEST_F(QtPointTools, AQuestionOfNoWindowBelongsToTheModalDialogThatRuns) {
+  platform.messageHook = nullptr;
+  std::vector<std::string> owners;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    owners.push_back(box->parentWidget() == generation.get() ? "generation" : "other");
+    box->buttons().front()->click();
+  });
+  answer.start(10);
+  QTimer::singleShot(0, [&] {
+    mainView->activateWindow();
+    showMessage(platform, MessageIcon::Warning, MessageButtons::Ok, "Odczyt z pliku", "?");
+    generation->cancelButton()->click();
+  });
+  TFormGenerpkt& dialog = program->FormGenerpkt;
+  dialog.firstPoint = 1;
+  dialog.secondPoint = 2;
+  dialog.FormActivate();
+  platform.showModal(dialog);
+  answer.stop();
+  EXPECT_EQ(owners, std::vector<std::string>{"generation"});
+}
+
+// A comma typed into a number field is its decimal point: the field shows the point it took,
+// and the point is generated a quarter of the way (as "025" it went 240 m beyond the second
+// point).
+TEST_F(QtPointTools, ACommaTypedIntoANumberFieldIsItsDecimalPoint) {
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    QLineEdit* proportion = generation->proportionField();
+    proportion->selectAll();
+    QTest::keyClicks(proportion, "0,25");
+    shown = proportion->text();
+    generation->generateButton()->click();
+  });
+  view->toolButton(36)->click();
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, pixelOf(1));
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, pixelOf(2));
+  EXPECT_EQ(shown, "0.25");
+  ASSERT_EQ(program->points.pointCount(), 4);
+  EXPECT_EQ(program->points.pointX[4], 102.5);
+  EXPECT_EQ(program->points.pointZ[4], 12.5);
+}
+
 // While a long command of the main window runs, the drawing window offers what only looks:
 // the point tools and the cross-section commands are greyed, and come back when it ends.
 TEST_F(QtPointTools, PointToolsAreGreyedWhileAMainWindowCommandRuns) {
@@ -172,6 +223,34 @@ TEST_F(QtPointTools, PointToolsAreGreyedWhileAMainWindowCommandRuns) {
   program->main.enableCommands();
   platform.syncAllViews();
   EXPECT_EQ(offered(), std::vector<bool>(7, true));
+}
+
+// A tool's questions come up over the drawing window, whichever window was active before: the
+// second one too, asked right after the first box closed.
+TEST_F(QtPointTools, AToolsQuestionsBelongToTheDrawingWindow) {
+  platform.messageHook = nullptr;
+  std::vector<std::pair<std::string, std::string>> asked;  // text, owner
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    const QWidget* owner = box->parentWidget();
+    asked.emplace_back(box->text().toStdString(), owner == view.get()       ? "drawing"
+                                                  : owner == mainView.get() ? "main"
+                                                                            : "other");
+    for (QAbstractButton* b : box->buttons()) {
+      if (b->text() == "Nie") b->click();
+    }
+  });
+  answer.start(10);
+  mainView->activateWindow();
+  view->toolButton(36)->click();
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, pixelOf(1));
+  answer.stop();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Czy punkt numer 1 o symbolu:\"S1\"  miał być wybrany?", "drawing"},
+      {"Chcesz wskazać inny punkt?", "drawing"}};
+  EXPECT_EQ(asked, expected);
 }
 
 }  // namespace
