@@ -44,7 +44,10 @@ void TGRAFIKA::ToolButton30Click() {
   setStatus("Drukowanie calego obszaru ekranu (bez skali)");
   Printer* printer = printerOrMessage();
   Canvas* page = printer ? beginPrintDocument(*printer) : nullptr;
-  if (!page) return;
+  if (!page) {
+    setStatus("");
+    return;
+  }
   target.printMode = 1;
   view.saveView();
   printRedraw(*page);
@@ -57,7 +60,10 @@ void TGRAFIKA::ToolButton27Click() {
   printScaleInUse = std::fabs(params.printScale);
   Printer* printer = printerOrMessage();
   Canvas* page = printer ? beginPrintDocument(*printer) : nullptr;
-  if (!page) return;
+  if (!page) {
+    setStatus("");
+    return;
+  }
   view.saveView();
   printJob_ = printer;
   printPage_ = page;
@@ -127,6 +133,8 @@ void TGRAFIKA::endPrintDocument(Printer& printer) {
   const bool printed = printer.endDocument();
   view.restoreView();
   target.printMode = 0;
+  // The status names a print only while it runs.
+  setStatus("");
   if (!printed) {
     showMessage(platform(), *this, MessageIcon::Error, MessageButtons::Ok, kPrintTitle,
                 withPrinterError("Nie udało się wydrukować rysunku", printer));

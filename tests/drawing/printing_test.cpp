@@ -120,7 +120,7 @@ TEST(PrintingTest, WholeViewFillsThePageWidthAndLeavesTheViewToTheLastBit) {
   EXPECT_EQ(t.w().target.canvas, &t.canvas);
   EXPECT_EQ(t.canvas.ops.size(), surfaceOps) << "the surface is not redrawn";
   EXPECT_DOUBLE_EQ(t.w().target.printerDpiRatio, 254.0 / 96);
-  EXPECT_EQ(t.w().StatusBar1.text, "Drukowanie calego obszaru ekranu (bez skali)");
+  EXPECT_EQ(t.w().StatusBar1.text, "") << "the status ends with the print";
   // The same markers as on the surface, stretched by 2970 / 1000 from the page's lower-left
   // corner; the page, relatively taller, shows more above.
   t.w().view.apply(ViewSnapshot{-5, -5, 1, 1, 0});
@@ -199,12 +199,14 @@ TEST(PrintingTest, AtScalePrintsThePagesGroundFromTheFramesCorner) {
   ASSERT_EQ(markers.size(), 1u);
   EXPECT_EQ(markers[0].x1, 400);
 
-  // A cancelled dialog leaves the status and arms nothing.
+  // A cancelled dialog arms nothing and takes its status away, for either print.
   t.printer().confirmDialog = false;
-  t.w().run(DrawingCommand::PrintAtScale);
-  EXPECT_EQ(t.w().toolMode, 0);
-  EXPECT_FALSE(t.w().printAtScaleArmed());
-  EXPECT_EQ(t.w().StatusBar1.text, "Drukowanie częsci rysunku w zadanej skali");
+  for (const DrawingCommand print : {DrawingCommand::PrintAtScale, DrawingCommand::PrintWindow}) {
+    t.w().run(print);
+    EXPECT_EQ(t.w().toolMode, 0);
+    EXPECT_FALSE(t.w().printAtScaleArmed());
+    EXPECT_EQ(t.w().StatusBar1.text, "");
+  }
 }
 
 TEST(PrintingTest, ArmedPrintAtScaleIsCancelledByAnotherCommandTheRightButtonOrClosing) {
