@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dxf/dxf_ocs.h"
+#include "dxf/dxf_spot_height.h"
 #include "platform/cp1250.h"
 #include "platform/number_text.h"
 
@@ -60,6 +61,7 @@ class Converter {
     }
     if (aborted_) return DxfTextResult::Aborted;
     if (const std::string problem = reader_.problem(); !problem.empty()) log(problem);
+    if (textsWithoutHeight_ > 0) log("Teksty bez rzędnej: " + formatInt(textsWithoutHeight_));
     return DxfTextResult::Finished;
   }
 
@@ -197,7 +199,6 @@ class Converter {
     Coordinate x, y, z;
     Extrusion extrusion;
     bool hasText = false;
-    std::size_t textLine = 0;
     const bool complete = readEntity([&](const DxfPair& p) {
       if (p.code == 10) take(p, x);
       if (p.code == 20) take(p, y);
@@ -206,14 +207,13 @@ class Converter {
       if (p.code == 1 && !hasText) {
         hasText = true;
         text_.assign(p.value);
-        textLine = p.valueLine();
       }
     });
-    if (!complete || !numbersRead() || !x.seen || !y.seen || !hasText || text_.empty()) return;
+    if (!complete || !numbersRead() || !x.seen || !y.seen) return;
     double height = 0;
-    if (!heightFromText(text_, height)) {
-      log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(textLine)) +
-          " pliku DXF: " + decodeCp1250(std::string_view(text_).substr(0, 40)));
+    if (!hasText || !heightFromText(text_, height)) {
+      // Point numbers, names and other labels are no spot heights; the log only counts them.
+      ++textsWithoutHeight_;
       return;
     }
     // A text's insertion point is in its object coordinate system; the record is in the world's.
@@ -321,30 +321,13 @@ class Converter {
   std::size_t objectLine_ = 0;
   std::size_t objectFirstRecord_ = 0;
   bool nonFinite_ = false;
+  long long textsWithoutHeight_ = 0;
   std::string record_;
   std::string text_;
   std::vector<std::pair<Coordinate, Coordinate>> lwVertices_;
 };
 
 }  // namespace
-
-bool heightFromText(std::string_view text, double& height) {
-  std::string cleaned(text);
-  for (char& c : cleaned) {
-    if (c == ',') c = '.';
-    const bool keep = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ' ' || c == '\b';
-    if (!keep) c = ' ';
-  }
-  // Backspace counts as a blank around the number.
-  std::string_view number = cleaned;
-  auto blank = [](char c) { return c == ' ' || c == '\b'; };
-  while (!number.empty() && blank(number.front())) number.remove_prefix(1);
-  while (!number.empty() && blank(number.back())) number.remove_suffix(1);
-  const auto v = parseDouble(number);
-  if (!v) return false;
-  height = *v;
-  return true;
-}
 
 DxfTextResult convertDxfPairsToText(DxfPairReader& reader, const CoordinateMapping& mapping,
                                     std::vector<std::string>& records, const DxfTextHooks& hooks) {

@@ -32,9 +32,4 @@ enum class DxfTextResult { Finished, Aborted };
 DxfTextResult convertDxfPairsToText(DxfPairReader& reader, const CoordinateMapping& mapping,
                                     std::vector<std::string>& records, const DxfTextHooks& hooks);
 
-// The text of a TEXT entity as a height: commas become points, every character but digits,
-// points, minus signs, blanks and backspace becomes a blank, and the rest must read as one
-// number. False when it does not.
-bool heightFromText(std::string_view text, double& height);
-
 }  // namespace merilon

@@ -92,8 +92,8 @@ TEST(DxfTextRecords, EntityHandlers) {
        "0 POINT|8 TEXT|10 1|20 2|30 3|0 LINE|8 POINT|10 0|20 0|11 1|21 1",
        {"1.00,2.00,3.00", "0.00,0.00,0.00,1", "1.00,1.00,0.00,0"},
        {}},
-      {"a text reading 10, an X reading 30",
-       "0 TEXT|8 0|10 30|20 40|1 10|0 POINT|10 30|20 30|30 30",
+      {"a text reading 10.0, an X reading 30",
+       "0 TEXT|8 0|10 30|20 40|1 10.0|0 POINT|10 30|20 30|30 30",
        {"30.00,40.00,10.00", "30.00,30.00,30.00"},
        {}},
       {"groups in any order",
@@ -101,25 +101,27 @@ TEST(DxfTextRecords, EntityHandlers) {
        {"1.00,2.00,3.00", "7.00,8.00,-5.50"},
        {}},
       {"a text in object coordinates lands in the world's",
-       "0 TEXT|10 5|20 6|30 0|210 0|220 0|230 -1|1 7",
+       "0 TEXT|10 5|20 6|30 0|210 0|220 0|230 -1|1 7,0",
        {"-5.00,6.00,7.00"},
        {}},
       {"lightweight polylines",
        "0 LWPOLYLINE|8 0|90 2|38 12.5|10 1|20 2|10 3|20 4|0 LWPOLYLINE|90 1|10 5|20 6",
        {"1.00,2.00,12.50,1", "3.00,4.00,12.50,0", "5.00,6.00,0.00,1"},
        {}},
-      {"empty and blank texts give nothing", "0 TEXT|10 1|20 1|1 |0 TEXT|10 1|20 1|1    ", {}, {}},
+      {"empty and blank texts give nothing",
+       "0 TEXT|10 1|20 1|1 |0 TEXT|10 1|20 1|1    ",
+       {},
+       {"Teksty bez rzędnej: 2"}},
       {"an unreadable number spoils only its entity",
        "0 POINT|10 1,5|20 2|0 TEXT|10 1|20 2|1 KOMIN|0 POINT|10 4|20 5",
        {"4.00,5.00,0.00"},
-       {"Nieczytelna liczba w wierszu 8 pliku DXF: 1,5",
-        "Nieczytelna liczba w wierszu 18 pliku DXF: KOMIN"}},
-      {"the text cleaning keeps blanks, backspace and minus",
-       "0 TEXT|10 0|20 0|1 +12.5 m|0 TEXT|10 0|20 0|1 1 2",
+       {"Nieczytelna liczba w wierszu 8 pliku DXF: 1,5", "Teksty bez rzędnej: 1"}},
+      {"texts that are no spot heights are only counted",
+       "0 TEXT|10 0|20 0|1 +12.5 m|0 TEXT|10 0|20 0|1 1 2|0 TEXT|10 0|20 0|1 P12",
        {"0.00,0.00,12.50"},
-       {"Nieczytelna liczba w wierszu 20 pliku DXF: 1 2"}},
+       {"Teksty bez rzędnej: 2"}},
       {"an entity whose arithmetic overflows is left out, naming its line",
-       "0 TEXT|10 1|20 2|30 3|210 1e308|220 1e308|230 1e308|1 7|0 POINT|10 4|20 5",
+       "0 TEXT|10 1|20 2|30 3|210 1e308|220 1e308|230 1e308|1 7.0|0 POINT|10 4|20 5",
        {"4.00,5.00,0.00"},
        {"Pominięto obiekt DXF z wiersza 5: jego obliczone współrzędne wychodzą poza zakres "
         "liczb"}},
@@ -129,6 +131,33 @@ TEST(DxfTextRecords, EntityHandlers) {
     const Converted got = convert(dxf(kEntities + c.pairs + kEnd));
     EXPECT_EQ(got.records, c.records);
     EXPECT_EQ(got.log, c.log);
+  }
+}
+
+// A text is a spot height only as one decimal number, with a height prefix or a unit at most.
+TEST(DxfTextRecords, SpotHeightTexts) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Rz=123,45", "123.45"}, {"rz. 123,45", "123.45"}, {"123.4m", "123.40"},
+      {"-0,50", "-0.50"},      {"P12", nullptr},         {"Łąka 12", nullptr},
+      {"%%c0.60", nullptr},    {"12 13", nullptr},       {"1e5", nullptr},
+      {"", nullptr},           {"H = 7.5", "7.50"},      {"h:12,0 m", "12.00"},
+      {"Rz.245,30", "245.30"}, {"Rzędna: 1,5", "1.50"},  {"  +0.25  ", "0.25"},
+      {"12", nullptr},         {"12.", nullptr},         {".5", nullptr},
+      {"Rz 123,45", nullptr},  {"=12.5", nullptr},       {"Rz==1.5", nullptr},
+      {"12.5mm", nullptr},     {"12,5,3", nullptr},      {"- 12.5", nullptr},
+      {"12.5 M", nullptr},     {"1.5m2", nullptr},
+  };
+  for (const auto& [text, height] : cases) {
+    SCOPED_TRACE(text);
+    const Converted got =
+        convert(dxf(kEntities + "0 TEXT|10 1|20 2|1 " + std::string(text) + kEnd));
+    if (height) {
+      EXPECT_EQ(got.records, Lines{std::string("1.00,2.00,") + height});
+      EXPECT_TRUE(got.log.empty());
+    } else {
+      EXPECT_TRUE(got.records.empty());
+      EXPECT_EQ(got.log, Lines{"Teksty bez rzędnej: 1"});
+    }
   }
 }
 
@@ -161,7 +190,7 @@ TEST(DxfTextRecords, SectionsAndTheEndOfTheFile) {
   m.surveyOriginY = 6000;
   m.heightFactor = 0.5;
   EXPECT_EQ(
-      convert(dxf(kEntities + "0 POINT|10 101|20 201.5|30 3|0 TEXT|10 100|20 200|1 7" + kEnd), m)
+      convert(dxf(kEntities + "0 POINT|10 101|20 201.5|30 3|0 TEXT|10 100|20 200|1 7.0" + kEnd), m)
           .records,
       (Lines{"5002.00,6003.00,1.50", "5000.00,6000.00,3.50"}));
   // A figure the mapping takes beyond the numbers leaves out its whole entity, and only it.
