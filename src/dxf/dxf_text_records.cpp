@@ -1,6 +1,7 @@
 #include "dxf/dxf_text_records.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "dxf/dxf_ocs.h"
 #include "dxf/dxf_spot_height.h"
@@ -31,6 +32,7 @@ class Converter {
       if (aborted_) return DxfTextResult::Aborted;
       if (pair.code != 0) continue;
       if (!inEntities) {
+        if (pair.value == "LAYER") readLayer();
         if (pair.value != "SECTION") continue;
         if (!next(pair)) break;
         if (pair.code == 2 && pair.value == "ENTITIES") {
@@ -42,8 +44,10 @@ class Converter {
       }
       const std::string_view name = pair.value;
       startObject(pair.line);
+      bool read = true;
       if (name == "ENDSEC") {
         inEntities = false;
+        read = false;
       } else if (name == "EOF") {
         break;
       } else if (name == "LINE" || name == "3DLINE") {
@@ -56,11 +60,20 @@ class Converter {
         convertText();
       } else if (name == "POINT") {
         convertPoint();
+      } else {
+        read = false;
       }
-      finishObject();
+      finishObject(read);
     }
     if (aborted_) return DxfTextResult::Aborted;
     if (const std::string problem = reader_.problem(); !problem.empty()) log(problem);
+    if (hidden_ > 0) {
+      log("Pominięto obiekty niewidoczne (warstwy wyłączone lub zamrożone): " + formatInt(hidden_));
+    }
+    if (labels_ > 0) {
+      log("Pominięto opisy punktów z warstw NR_PKTOW, SYMB-PKT, SYMBOLE, PIKPOPRZ i RZEDNE: " +
+          formatInt(labels_));
+    }
     if (textsWithoutHeight_ > 0) log("Teksty bez rzędnej: " + formatInt(textsWithoutHeight_));
     return DxfTextResult::Finished;
   }
@@ -107,6 +120,11 @@ class Converter {
         reader_.pushBack();
         return !aborted_;
       }
+      if (pair.code == 8 && !layerSeen_) {
+        layerSeen_ = true;
+        layer_ = layerKey(pair.value);
+      }
+      if (pair.code == 60) invisible_ = invisible_ || pair.value == "1";
       onPair(pair);
     }
     return false;
@@ -122,8 +140,18 @@ class Converter {
     objectLine_ = line;
     objectFirstRecord_ = records_.size();
     nonFinite_ = false;
+    layerSeen_ = false;
+    layer_.clear();
+    invisible_ = false;
   }
-  void finishObject() {
+  // An object of a kind that is read leaves its records out when it is not shown, or when it
+  // is a label the program's own export puts beside its points.
+  void finishObject(bool read) {
+    if (read && (hiddenObject() || labelObject())) {
+      ++(hiddenObject() ? hidden_ : labels_);
+      records_.resize(objectFirstRecord_);
+      return;
+    }
     if (!nonFinite_) return;
     records_.resize(objectFirstRecord_);
     log("Pominięto obiekt DXF z wiersza " + formatInt(static_cast<long long>(objectLine_)) +
@@ -191,7 +219,43 @@ class Converter {
       if (p.code == 20) take(p, y);
       if (p.code == 30) take(p, z);
     });
-    if (complete && numbersRead() && x.seen && y.seen) appendRecord(x.value, y.value, z.value, "");
+    if (!complete || !numbersRead() || !x.seen || !y.seen) return;
+    appendRecord(x.value, y.value, z.value, "");
+    if (layer_ == "PUNKTY" && records_.size() > objectFirstRecord_) {
+      exportedPoints_.insert(records_.back());
+    }
+  }
+
+  bool hiddenObject() const { return invisible_ || hiddenLayers_.contains(layer_); }
+  bool labelObject() const {
+    return layer_ == "NR_PKTOW" || layer_ == "SYMB-PKT" || layer_ == "SYMBOLE" ||
+           layer_ == "PIKPOPRZ";
+  }
+
+  static std::string layerKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+  }
+
+  // An entry of the LAYER table: a negative colour switches the layer off, flag 1 freezes it.
+  void readLayer() {
+    std::string name;
+    bool off = false;
+    readEntity([&](const DxfPair& p) {
+      if (p.code == 2) name = p.value;
+      if (p.code == 62) {
+        const auto colour = parseInt32(p.value);
+        off = off || (colour && *colour < 0);
+      }
+      if (p.code == 70) {
+        const auto flags = parseInt32(p.value);
+        off = off || (flags && (*flags & 1) != 0);
+      }
+    });
+    if (off) hiddenLayers_.insert(layerKey(name));
   }
 
   void convertText() {
@@ -210,6 +274,7 @@ class Converter {
       }
     });
     if (!complete || !numbersRead() || !x.seen || !y.seen) return;
+    if (hiddenObject() || labelObject()) return;
     double height = 0;
     if (!hasText || !heightFromText(text_, height)) {
       // Point numbers, names and other labels are no spot heights; the log only counts them.
@@ -222,6 +287,12 @@ class Converter {
       if (!objectToWorld(extrusion, x.value, y.value, z.value, wx, wy)) return;
     }
     appendRecord(wx, wy, height, "");
+    // The export writes each point's height beside the point itself: that text is a label.
+    if (layer_ == "RZEDNE" && records_.size() > objectFirstRecord_ &&
+        exportedPoints_.contains(records_.back())) {
+      records_.pop_back();
+      ++labels_;
+    }
   }
 
   // The extrusion direction (210/220/230) of a polyline: anything but +Z means object coordinates.
@@ -322,6 +393,14 @@ class Converter {
   std::size_t objectFirstRecord_ = 0;
   bool nonFinite_ = false;
   long long textsWithoutHeight_ = 0;
+  bool layerSeen_ = false;
+  std::string layer_;  // of the object being read, in capitals
+  bool invisible_ = false;
+  std::unordered_set<std::string> hiddenLayers_;
+  long long hidden_ = 0;
+  long long labels_ = 0;
+  // The records of the points on the export's point layer, to know their height labels.
+  std::unordered_set<std::string> exportedPoints_;
   std::string record_;
   std::string text_;
   std::vector<std::pair<Coordinate, Coordinate>> lwVertices_;

@@ -79,6 +79,13 @@ TEST(CliDxf, ExportAndReadBack) {
   EXPECT_EQ(readBytes(txt), "0.00,200.00,5.50\r\n-112.35,7.01,-0.13\r\n");
   EXPECT_NE(r.out.find("Liczba wybranych punktów z pliku: 2"), std::string::npos) << r.out;
   EXPECT_EQ(runCli(folder, "dxf2txt " + q(out) + "-o " + q(txt)).status, 3);
+  // With every label ticked, the drawing read back still gives exactly its points.
+  r = runCli(folder, "export-dxf " + q(folder / "pomiar.meri") + "-o " + q(out) +
+                         "--points --symbols --heights --numbers --force");
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = runCli(folder, "dxf2txt " + q(out) + "-o " + q(txt) + "--force");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readBytes(txt), "100.00,200.00,5.50\r\n-12.35,7.01,-0.13\r\n");
   EXPECT_EQ(runCli(folder, "dxf2txt " + q(folder / "brak.dxf") + "-o " + q(txt) + "--force").status,
             2);
 }

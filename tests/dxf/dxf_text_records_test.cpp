@@ -161,6 +161,28 @@ TEST(DxfTextRecords, SpotHeightTexts) {
   }
 }
 
+// Objects on layers switched off or frozen, and the labels of the program's own export, give no
+// record; the log counts both.
+TEST(DxfTextRecords, HiddenLayersAndExportLabels) {
+  const std::string tables =
+      "0 SECTION|2 TABLES|0 TABLE|2 LAYER|70 3|0 LAYER|2 AA|70 0|62 -7|0 LAYER|2 BB|70 1|62 "
+      "7|0 LAYER|2 cc|70 0|62 7|0 ENDTAB|0 ENDSEC|";
+  const Converted got = convert(
+      dxf(tables + kEntities +
+          "0 TEXT|8 aa|10 1|20 1|1 1.5|0 POINT|8 BB|10 2|20 2|0 LINE|8 BB|10 0|20 0|11 1|21 1|0 "
+          "POLYLINE|8 AA|66 1|0 VERTEX|8 AA|10 1|20 1|0 SEQEND|0 LWPOLYLINE|8 AA|10 1|20 1|0 "
+          "POINT|8 CC|10 3|20 3|30 1|0 POINT|8 0|60 1|10 4|20 4|0 TEXT|8 NR_PKTOW|10 5|20 5|1 "
+          "12|0 TEXT|8 symbole|10 5|20 5|1 1.5|0 TEXT|8 SYMB-PKT|10 5|20 5|1 P1|0 TEXT|8 "
+          "PIKPOPRZ|10 5|20 5|1 0.50|0 POINT|8 PUNKTY|10 6|20 6|30 2.5|0 TEXT|8 RZEDNE|10 6|20 "
+          "6|1 2.50|0 TEXT|8 RZEDNE|10 7|20 7|1 2.50" +
+          kEnd));
+  EXPECT_EQ(got.records, (Lines{"3.00,3.00,1.00", "6.00,6.00,2.50", "7.00,7.00,2.50"}));
+  EXPECT_EQ(got.log,
+            (Lines{"Pominięto obiekty niewidoczne (warstwy wyłączone lub zamrożone): 6",
+                   "Pominięto opisy punktów z warstw NR_PKTOW, SYMB-PKT, SYMBOLE, PIKPOPRZ i "
+                   "RZEDNE: 5"}));
+}
+
 TEST(DxfTextRecords, SectionsAndTheEndOfTheFile) {
   // Only ENTITIES is read: not the header, not the blocks, nothing after ENDSEC.
   EXPECT_EQ(convert(dxf("0 SECTION|2 HEADER|9 $X|0 POINT|0 ENDSEC|0 SECTION|2 BLOCKS|0 BLOCK|0 "
