@@ -124,6 +124,13 @@ int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env)
   platform.openAnswers.push_back(input);
   main.Button14Click();
   printLog(main);
+  // What the drawing holds but the records leave out is a warning, also on standard error.
+  for (std::size_t k = 0; k < main.LogMemo.lineCount(); ++k) {
+    const std::string_view line = main.LogMemo.line(k);
+    if (line.starts_with("Pominięte obiekty: ")) {
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    }
+  }
   if (failed) return kExitInput;
   // The writer leaves no file for no records; that is no success, and the user learns why.
   if (main.PreviewMemo.lineCount() == 0) {

@@ -1,6 +1,8 @@
 #include "dxf/dxf_text_records.h"
 
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "dxf/dxf_ocs.h"
@@ -10,6 +12,15 @@
 
 namespace merilon {
 namespace {
+
+// How much of a kind's name or an unreadable value a log line shows.
+constexpr std::size_t kShownBytes = 40;
+
+// A hash that looks up string_views in a table of strings without making a string of each.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 // One coordinate of an entity: the first value of its group code.
 struct Coordinate {
@@ -61,12 +72,21 @@ class Converter {
       } else if (name == "POINT") {
         convertPoint();
       } else {
+        // Vertices and attributes without their polyline or block reference belong to nothing.
+        if (name != "VERTEX" && name != "SEQEND" && name != "ATTRIB") passOver(name);
         read = false;
       }
       finishObject(read);
     }
     if (aborted_) return DxfTextResult::Aborted;
     if (const std::string problem = reader_.problem(); !problem.empty()) log(problem);
+    if (!passedOver_.empty()) {
+      std::string line = "Pominięte obiekty:";
+      for (const auto& [kind, count] : passedOver_) {
+        line += (&kind == &passedOver_.front().first ? " " : ", ") + kind + " " + formatInt(count);
+      }
+      log(line);
+    }
     if (hidden_ > 0) {
       log("Pominięto obiekty niewidoczne (warstwy wyłączone lub zamrożone): " + formatInt(hidden_));
     }
@@ -107,7 +127,7 @@ class Converter {
     if (badLine_ != 0) return;
     badLine_ = pair.valueLine();
     log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(badLine_)) +
-        " pliku DXF: " + decodeCp1250(pair.value.substr(0, 40)));
+        " pliku DXF: " + decodeCp1250(pair.value.substr(0, kShownBytes)));
   }
 
   // Reads the pairs of the current entity up to the next group-0 pair, which is pushed back.
@@ -224,6 +244,18 @@ class Converter {
     if (layer_ == "PUNKTY" && records_.size() > objectFirstRecord_) {
       exportedPoints_.insert(records_.back());
     }
+  }
+
+  // Counts an entity of a kind that gives no records; kinds are told apart by the bytes shown of
+  // them, looked up in a hash, so that many entities of many kinds cost linear time.
+  void passOver(std::string_view kind) {
+    const std::string_view shown = kind.substr(0, kShownBytes);
+    auto found = passedOverIndex_.find(shown);
+    if (found == passedOverIndex_.end()) {
+      found = passedOverIndex_.emplace(std::string(shown), passedOver_.size()).first;
+      passedOver_.emplace_back(decodeCp1250(shown), 0);
+    }
+    ++passedOver_[found->second].second;
   }
 
   bool hiddenObject() const { return invisible_ || hiddenLayers_.contains(layer_); }
@@ -401,6 +433,9 @@ class Converter {
   long long labels_ = 0;
   // The records of the points on the export's point layer, to know their height labels.
   std::unordered_set<std::string> exportedPoints_;
+  // The kinds passed over with their counts, in the order they first came.
+  std::vector<std::pair<std::string, long long>> passedOver_;
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> passedOverIndex_;
   std::string record_;
   std::string text_;
   std::vector<std::pair<Coordinate, Coordinate>> lwVertices_;

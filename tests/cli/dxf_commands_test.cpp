@@ -99,6 +99,15 @@ TEST(CliDxf, OneRecordIsWrittenNoRecordIsExplained) {
   CliRun r = runCli(folder, "dxf2txt " + q(one) + "-o " + q(folder / "jeden.txt"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(readBytes(folder / "jeden.txt"), "7501259.88,5784793.32,118.20\r\n");
+  EXPECT_EQ(r.err.find("Pominięte obiekty"), std::string::npos) << r.err;
+
+  // What is passed over is named on standard error.
+  writeBytes(folder / "kreskowanie.dxf",
+             "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nHATCH\r\n  0\r\nPOINT\r\n 10\r\n1\r\n "
+             "20\r\n2\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  r = runCli(folder, "dxf2txt " + q(folder / "kreskowanie.dxf") + "-o " + q(folder / "k.txt"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Pominięte obiekty: HATCH 1\n"), std::string::npos) << r.err;
 
   writeBytes(folder / "pusty.dxf",
              "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");

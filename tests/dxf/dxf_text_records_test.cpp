@@ -120,6 +120,10 @@ TEST(DxfTextRecords, EntityHandlers) {
        "0 TEXT|10 0|20 0|1 +12.5 m|0 TEXT|10 0|20 0|1 1 2|0 TEXT|10 0|20 0|1 P12",
        {"0.00,0.00,12.50"},
        {"Teksty bez rzędnej: 2"}},
+      {"kinds that give no records are counted in one line",
+       "0 HATCH|8 0|0 SPLINE|0 HATCH|0 INSERT|2 B|0 ATTRIB|1 5.5|0 SEQEND|0 DIMENSION|0 VERTEX",
+       {},
+       {"Pominięte obiekty: HATCH 2, SPLINE 1, INSERT 1, DIMENSION 1"}},
       {"an entity whose arithmetic overflows is left out, naming its line",
        "0 TEXT|10 1|20 2|30 3|210 1e308|220 1e308|230 1e308|1 7.0|0 POINT|10 4|20 5",
        {"4.00,5.00,0.00"},
@@ -248,21 +252,23 @@ TEST_F(DxfReadFlow, RecordsLogAndRecordStructure) {
   main.currentTextFile = "A.TXT";
   main.SeparatorCombo.text = "; (Średnik)";
   main.PositionZCombo.text = "7";
-  const auto file = drawing("rys.dxf", dxf(kEntities + "0 TEXT|8 TEXT|10 1|20 2|1 5,25" + kEnd));
+  const auto file =
+      drawing("rys.dxf", dxf(kEntities + "0 TEXT|8 TEXT|10 1|20 2|1 5,25|0 SPLINE|8 0" + kEnd));
   t.platform.openAnswers = {file};
   main.MenuClick(MenuCommand::OpenDxf);
   EXPECT_EQ(t.platform.openRequests.back().title, "Otwórz plik DXF");
   EXPECT_EQ(t.platform.openRequests.back().filter, "Pliki DXF |*.dxf");
   EXPECT_EQ(main.PreviewMemo.lines(), Lines{"1.00,2.00,5.25"});
   const Lines& log = main.LogMemo.lines();
-  ASSERT_EQ(log.size(), 4u);
+  ASSERT_EQ(log.size(), 5u);
   const std::regex time("\\d\\d:\\d\\d:\\d\\d");
   EXPECT_TRUE(std::regex_match(log[0], std::regex("Otwarcie pliku DXF \\d\\d:\\d\\d:\\d\\d")));
   EXPECT_TRUE(std::regex_match(log[1], std::regex("Rozpoczęcie wczytywania danych z pliku DXF "
                                                   "\\d\\d:\\d\\d:\\d\\d")));
-  EXPECT_EQ(log[2].substr(0, log[2].size() - 8),
+  EXPECT_EQ(log[2], "Pominięte obiekty: SPLINE 1");
+  EXPECT_EQ(log[3].substr(0, log[3].size() - 8),
             "Zakończono wczytywanie danych z pliku: " + file.string() + "   ");
-  EXPECT_EQ(log[3], "Liczba wybranych punktów z pliku: 1");
+  EXPECT_EQ(log[4], "Liczba wybranych punktów z pliku: 1");
   EXPECT_EQ(main.SeparatorCombo.text, ",(przecinek)");
   EXPECT_EQ(main.PositionXCombo.text + main.PositionYCombo.text + main.PositionZCombo.text +
                 main.PositionSymbolCombo.text,
