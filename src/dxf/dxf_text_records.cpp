@@ -7,6 +7,7 @@
 
 #include "dxf/dxf_ocs.h"
 #include "dxf/dxf_spot_height.h"
+#include "dxf/dxf_text_encoding.h"
 #include "platform/cp1250.h"
 #include "platform/number_text.h"
 
@@ -41,6 +42,7 @@ class Converter {
     DxfPair pair;
     while (next(pair)) {
       if (aborted_) return DxfTextResult::Aborted;
+      if (pair.code == 9 && !inEntities) readHeaderVariable(pair.value);
       if (pair.code != 0) continue;
       if (!inEntities) {
         if (pair.value == "LAYER") readLayer();
@@ -108,6 +110,21 @@ class Converter {
     return true;
   }
 
+  // The header variables that say how the texts are written.
+  void readHeaderVariable(std::string_view name) {
+    const bool version = name == "$ACADVER";
+    if (!version && name != "$DWGCODEPAGE") return;
+    DxfPair pair;
+    if (!next(pair)) return;
+    if (pair.code == 0) {
+      reader_.pushBack();
+    } else if (version) {
+      encoding_.setVersion(pair.value);
+    } else {
+      encoding_.setCodePage(pair.value);
+    }
+  }
+
   void log(const std::string& text) {
     if (hooks_.log) hooks_.log(text);
   }
@@ -127,7 +144,7 @@ class Converter {
     if (badLine_ != 0) return;
     badLine_ = pair.valueLine();
     log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(badLine_)) +
-        " pliku DXF: " + decodeCp1250(pair.value.substr(0, kShownBytes)));
+        " pliku DXF: " + encoding_.decode(pair.value.substr(0, kShownBytes)));
   }
 
   // Reads the pairs of the current entity up to the next group-0 pair, which is pushed back.
@@ -253,7 +270,7 @@ class Converter {
     auto found = passedOverIndex_.find(shown);
     if (found == passedOverIndex_.end()) {
       found = passedOverIndex_.emplace(std::string(shown), passedOver_.size()).first;
-      passedOver_.emplace_back(decodeCp1250(shown), 0);
+      passedOver_.emplace_back(encoding_.decode(shown), 0);
     }
     ++passedOver_[found->second].second;
   }
@@ -308,6 +325,10 @@ class Converter {
     if (!complete || !numbersRead() || !x.seen || !y.seen) return;
     if (hiddenObject() || labelObject()) return;
     double height = 0;
+    // Escapes and the letters of a height prefix are read as the drawing writes them.
+    if (text_.find('\\') != std::string::npos || !isAscii(text_)) {
+      text_ = encoding_.decode(text_);
+    }
     if (!hasText || !heightFromText(text_, height)) {
       // Point numbers, names and other labels are no spot heights; the log only counts them.
       ++textsWithoutHeight_;
@@ -425,6 +446,7 @@ class Converter {
   std::size_t objectFirstRecord_ = 0;
   bool nonFinite_ = false;
   long long textsWithoutHeight_ = 0;
+  DxfTextEncoding encoding_;
   bool layerSeen_ = false;
   std::string layer_;  // of the object being read, in capitals
   bool invisible_ = false;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "dxf/dxf_read_command.h"
 #include "platform/number_text.h"
@@ -149,7 +150,7 @@ TEST(DxfTextRecords, SpotHeightTexts) {
       {"12", nullptr},         {"12.", nullptr},         {".5", nullptr},
       {"Rz 123,45", nullptr},  {"=12.5", nullptr},       {"Rz==1.5", nullptr},
       {"12.5mm", nullptr},     {"12,5,3", nullptr},      {"- 12.5", nullptr},
-      {"12.5 M", nullptr},     {"1.5m2", nullptr},
+      {"12.5 M", nullptr},     {"1.5m2", nullptr},       {"Rz\\U+0119dna: 1,5", "1.50"},
   };
   for (const auto& [text, height] : cases) {
     SCOPED_TRACE(text);
@@ -185,6 +186,31 @@ TEST(DxfTextRecords, HiddenLayersAndExportLabels) {
             (Lines{"Pominięto obiekty niewidoczne (warstwy wyłączone lub zamrożone): 6",
                    "Pominięto opisy punktów z warstw NR_PKTOW, SYMB-PKT, SYMBOLE, PIKPOPRZ i "
                    "RZEDNE: 5"}));
+}
+
+// Texts reach the log in the letters the drawing means: UTF-8 from release 2007 on, the code
+// page of its header before, "\U+XXXX" in either.
+TEST(DxfTextRecords, TextEncodings) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"9 $ACADVER|1 AC1032", "\xC5\x81\xC4\x85ka", "Łąka"},
+      {"9 $ACADVER|1 AC1021", "Caf\xC3\xA9", "Café"},
+      {"9 $ACADVER|1 AC1020", "Caf\xC3\xA9", "CafĂ©"},
+      {"9 $ACADVER|1 AC1021", "\xA3\xB9ka", "Łąka"},
+      {"9 $ACADVER|1 AC1032", "\\U+0141\\U+0105ka \\U+D800 \\U+12", "Łąka \\U+D800 \\U+12"},
+      {"", "\xA3\xB9ka", "Łąka"},
+      {"9 $ACADVER|1 AC1018|9 $DWGCODEPAGE|3 ANSI_1250", "\xA3\xB9ka", "Łąka"},
+      {"9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ansi_1252", "Caf\xE9", "Café"},
+      {"9 $DWGCODEPAGE|3 DOS850|9 $ACADVER|1 AC1009", "Caf\x82", "Café"},
+      {"9 $DWGCODEPAGE|3 DOS852", "\x9D\xA5ka", "Łąka"},
+      {"9 $DWGCODEPAGE|3 ANSI_9999", "\xA3\xB9ka", "Łąka"},
+  };
+  for (const auto& [header, value, shown] : cases) {
+    SCOPED_TRACE(header);
+    const Converted got = convert(dxf(std::string("0 SECTION|2 HEADER|") + header + "|0 ENDSEC|" +
+                                      kEntities + "0 POINT|10 " + value + "|20 1" + kEnd));
+    ASSERT_EQ(got.log.size(), 1u);
+    EXPECT_EQ(got.log[0].substr(got.log[0].find("DXF: ") + 5), shown);
+  }
 }
 
 TEST(DxfTextRecords, SectionsAndTheEndOfTheFile) {
