@@ -44,37 +44,6 @@ constexpr std::pair<std::string_view, std::string_view> kPolishCodes[] = {
     {"%%140", "Ś"}, {"%%209", "Ń"}, {"%%163", "Ł"}, {"%%143", "Ź"}, {"%%175", "Ż"}, {"%%211", "Ó"},
 };
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// "\U+0142" is the character U+0142; anything else stays as it is.
-std::string decodeEscapes(std::string text) {
-  if (text.find("\\U+") == std::string::npos) return text;
-  std::string out;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text.compare(k, 3, "\\U+") == 0 && k + 7 <= text.size()) {
-      char32_t c = 0;
-      bool hex = true;
-      for (std::size_t d = k + 3; d < k + 7; ++d) {
-        const int v = hexDigit(text[d]);
-        hex = hex && v >= 0;
-        c = c * 16 + static_cast<char32_t>(v < 0 ? 0 : v);
-      }
-      if (hex && !(c >= 0xD800 && c <= 0xDFFF)) {
-        appendUtf8(out, c);
-        k += 6;
-        continue;
-      }
-    }
-    out += text[k];
-  }
-  return out;
-}
-
 // One value of an entity: the first of its group code.
 struct Value {
   double value = 0;
@@ -126,7 +95,7 @@ class Loader {
     DxfPair pair;
     while (!stopped() && next(pair)) {
       if (pair.code != 0) {
-        if (pair.code == 9 && pair.value == "$ACADVER") readVersion();
+        if (pair.code == 9) readHeaderVariable(pair.value);
         continue;
       }
       if (!inEntities) {
@@ -200,20 +169,24 @@ class Loader {
     auto found = leftOutIndex_.find(shown);
     if (found == leftOutIndex_.end()) {
       found = leftOutIndex_.emplace(std::string(shown), leftOut_.size()).first;
-      leftOut_.emplace_back(decodeCp1250(shown), 0);
+      leftOut_.emplace_back(encoding_.decode(shown), 0);
     }
     ++leftOut_[found->second].second;
   }
 
-  // "$ACADVER": drawings from AC1021 on keep their texts in UTF-8.
-  void readVersion() {
+  // "$ACADVER" and "$DWGCODEPAGE" say how the texts are written.
+  void readHeaderVariable(std::string_view name) {
+    const bool version = name == "$ACADVER";
+    if (!version && name != "$DWGCODEPAGE") return;
     DxfPair pair;
     if (!next(pair)) return;
-    if (pair.code != 1) {
+    if (pair.code == 0) {
       reader_.pushBack();
-      return;
+    } else if (version) {
+      encoding_.setVersion(pair.value);
+    } else {
+      encoding_.setCodePage(pair.value);
     }
-    utf8_ = pair.value.size() >= 6 && pair.value.starts_with("AC") && pair.value >= "AC1021";
   }
 
   static std::string layerKey(std::string_view name) {
@@ -258,7 +231,7 @@ class Loader {
     if (badLine_ != 0) return;
     badLine_ = pair.valueLine();
     log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(badLine_)) +
-        " pliku DXF: " + decodeCp1250(pair.value.substr(0, kShownNameBytes)));
+        " pliku DXF: " + encoding_.decode(pair.value.substr(0, kShownNameBytes)));
   }
 
   // Reads the pairs of the current entity up to the next group-0 pair, which is pushed back,
@@ -447,7 +420,7 @@ class Loader {
     }
     if (!finite({wx, wy, angle})) return;
     stored(underlay_.addText(wx, wy, angle, height.value,
-                             hasText ? underlayText(text_, utf8_) : std::string()));
+                             hasText ? underlayText(text_, encoding_) : std::string()));
   }
 
   void readArc(std::string_view name) {
@@ -647,7 +620,7 @@ class Loader {
   std::uintmax_t nextProgress_ = 0;
   bool aborted_ = false;
   bool outOfMemory_ = false;
-  bool utf8_ = false;
+  DxfTextEncoding encoding_;
   std::size_t badLine_ = 0;
   bool layerSeen_ = false;
   bool hiddenEntity_ = false;
@@ -664,9 +637,8 @@ class Loader {
 
 }  // namespace
 
-std::string underlayText(std::string_view raw, bool utf8) {
-  std::string text = utf8 && isValidUtf8(raw) ? std::string(raw) : decodeCp1250(raw);
-  text = decodeEscapes(std::move(text));
+std::string underlayText(std::string_view raw, const DxfTextEncoding& encoding) {
+  std::string text = encoding.decode(raw);
   if (text.find("%%") == std::string::npos) return text;
   for (const auto& [code, letter] : kPolishCodes) {
     for (std::size_t at = text.find(code); at != std::string::npos;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dxf/dxf_pair_reader.h"
+#include "dxf/dxf_text_encoding.h"
 #include "dxf/dxf_underlay.h"
 
 namespace merilon {
@@ -32,9 +33,9 @@ enum class UnderlayReadResult { Finished, Aborted, OutOfMemory };
 UnderlayReadResult readUnderlay(DxfPairReader& reader, DxfUnderlay& underlay,
                                 const UnderlayReadHooks& hooks);
 
-// A text of the drawing as the underlay keeps it: UTF-8 (the drawing's bytes are code page 1250
-// unless `utf8`), "\U+XXXX" escapes decoded, and the Polish "%%nnn" codes replaced by their
+// A text of the drawing as the underlay keeps it: UTF-8 (decoded as the drawing's release and
+// code page say), "\U+XXXX" escapes decoded, and the Polish "%%nnn" codes replaced by their
 // letters ("%%179" is "ł").
-std::string underlayText(std::string_view raw, bool utf8);
+std::string underlayText(std::string_view raw, const DxfTextEncoding& encoding);
 
 }  // namespace merilon

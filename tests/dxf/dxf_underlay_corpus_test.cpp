@@ -46,7 +46,8 @@ class LineReader {
       k += 2;
     }
     for (std::size_t k = 0; k + 3 < lines_.size(); ++k) {
-      if (lines_[k] == "$ACADVER" && lines_[k + 2] >= "AC1021") utf8_ = true;
+      if (lines_[k] == "$ACADVER") encoding_.setVersion(lines_[k + 2]);
+      if (lines_[k] == "$DWGCODEPAGE") encoding_.setCodePage(lines_[k + 2]);
     }
   }
 
@@ -199,7 +200,7 @@ class LineReader {
         misread_ = true;  // turned by an alignment point: not compared
       }
     }
-    if (!misread_) u_.addText(x, y, angle, height, underlayText(text, utf8_));
+    if (!misread_) u_.addText(x, y, angle, height, underlayText(text, encoding_));
   }
 
   void arcHandler() {
@@ -264,7 +265,7 @@ class LineReader {
   bool inEntities_ = false;
   bool inSection_ = false;
   bool misread_ = false;
-  bool utf8_ = false;
+  DxfTextEncoding encoding_;
 };
 
 std::string readAll(const std::filesystem::path& file) {

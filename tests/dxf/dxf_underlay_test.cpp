@@ -240,6 +240,12 @@ TEST(DxfUnderlayReader, LayersSectionsAndTheEndOfTheFile) {
                      "0 TEXT|10 0|20 0|40 1|1 Łódź" + kEnd))
                 .elements,
             Lines{"text 0.0000,0.0000 0.0000 1.0000 Łódź"});
+  // An earlier drawing writes its texts in the code page its header names.
+  EXPECT_EQ(load(dxf("0 SECTION|2 HEADER|9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_1252|0 "
+                     "ENDSEC|" +
+                     kEntities + "0 TEXT|10 0|20 0|40 1|1 Caf\xE9" + kEnd))
+                .elements,
+            Lines{"text 0.0000,0.0000 0.0000 1.0000 Café"});
 }
 
 TEST(DxfUnderlayTable, GrowsInStepsAndKeepsTheSideTablesCounting) {
