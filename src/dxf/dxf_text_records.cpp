@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "dxf/dxf_mtext.h"
 #include "dxf/dxf_ocs.h"
 #include "dxf/dxf_spot_height.h"
 #include "dxf/dxf_text_encoding.h"
@@ -71,6 +72,8 @@ class Converter {
         convertLwPolyline();
       } else if (name == "TEXT") {
         convertText();
+      } else if (name == "MTEXT") {
+        convertMText();
       } else if (name == "POINT") {
         convertPoint();
       } else {
@@ -346,6 +349,32 @@ class Converter {
       records_.pop_back();
       ++labels_;
     }
+  }
+
+  // An MTEXT is a spot height as a TEXT is, once its formatting is removed. Its insertion
+  // point is in world coordinates; its content comes in chunks (3) before the last part (1).
+  void convertMText() {
+    beginEntity();
+    Coordinate x, y;
+    bool hasText = false;
+    text_.clear();
+    const bool complete = readEntity([&](const DxfPair& p) {
+      if (p.code == 10) take(p, x);
+      if (p.code == 20) take(p, y);
+      if (p.code == 3 && !hasText) text_.append(p.value);
+      if (p.code == 1 && !hasText) {
+        hasText = true;
+        text_.append(p.value);
+      }
+    });
+    if (!complete || !numbersRead() || !x.seen || !y.seen) return;
+    if (hiddenObject() || labelObject()) return;
+    double height = 0;
+    if (!hasText || !heightFromText(mtextPlainText(encoding_.decode(text_)), height)) {
+      ++textsWithoutHeight_;
+      return;
+    }
+    appendRecord(x.value, y.value, height, "");
   }
 
   // The extrusion direction (210/220/230) of a polyline: anything but +Z means object coordinates.

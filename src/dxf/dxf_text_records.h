@@ -1,7 +1,8 @@
 // DXF to text records: the points, texts, lines and polylines of a drawing's ENTITIES section
 // turned into "x,y,z" and "x,y,z,1|0" lines for the preview pane, so that the text import can take
-// them as points. Spot heights drawn as texts become points with the number of the text as
-// their height.
+// them as points. Spot heights drawn as texts (TEXT or MTEXT) become points with the number of
+// the text as their height; other texts, objects on hidden layers and the labels of the
+// program's own export give no record, and the log counts them and the kinds passed over.
 #pragma once
 
 #include <functional>

@@ -188,6 +188,36 @@ TEST(DxfTextRecords, HiddenLayersAndExportLabels) {
                    "RZEDNE: 5"}));
 }
 
+// An MTEXT is a spot height as a TEXT is, once its formatting codes are removed.
+TEST(DxfTextRecords, MTextSpotHeights) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1 {\\fArial;Rz=123,45}", "123.45"},
+      {"1 \\A1;{\\H0.7x;\\C1;245,30}\\P", "245.30"},
+      {"3 {\\H2.5;12|3 3|1 .5 m}", "123.50"},
+      {"1 \\U+0052z=1,5\\L", "1.50"},
+      {"1 \\W0.8;\\T1.1;\\Q15;\\pxqc;-0,5\\l", "-0.50"},
+      {"1 %%c0.60", nullptr},
+      {"1 %%d12.5", nullptr},
+      {"1 12\\P13", nullptr},
+      {"1 12\\P.5", nullptr},
+      {"1 \\S1^2;", nullptr},
+      {"1 P\\~12.5", nullptr},
+      {"1 \\H2.5", nullptr},
+      {"1 {}", nullptr},
+  };
+  for (const auto& [content, height] : cases) {
+    SCOPED_TRACE(content);
+    const Converted got =
+        convert(dxf(kEntities + "0 MTEXT|8 0|10 1|20 2|30 9|210 0|220 0|230 -1|" + content + kEnd));
+    if (height) {
+      EXPECT_EQ(got.records, Lines{std::string("1.00,2.00,") + height});
+    } else {
+      EXPECT_TRUE(got.records.empty());
+      EXPECT_EQ(got.log, Lines{"Teksty bez rzędnej: 1"});
+    }
+  }
+}
+
 // Texts reach the log in the letters the drawing means: UTF-8 from release 2007 on, the code
 // page of its header before, "\U+XXXX" in either.
 TEST(DxfTextRecords, TextEncodings) {
