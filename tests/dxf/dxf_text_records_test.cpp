@@ -229,7 +229,7 @@ TEST(DxfTextRecords, TextEncodings) {
       {"9 $ACADVER|1 AC1032", "\\U+0141\\U+0105ka \\U+D800 \\U+12", "Łąka \\U+D800 \\U+12"},
       {"", "\xA3\xB9ka", "Łąka"},
       {"9 $ACADVER|1 AC1018|9 $DWGCODEPAGE|3 ANSI_1250", "\xA3\xB9ka", "Łąka"},
-      {"9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ansi_1252", "Caf\xE9", "Café"},
+      {"9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ansi_1252", "5 \xA3 \x8C", "5 £ Œ"},
       {"9 $DWGCODEPAGE|3 DOS850|9 $ACADVER|1 AC1009", "Caf\x82", "Café"},
       {"9 $DWGCODEPAGE|3 DOS852", "\x9D\xA5ka", "Łąka"},
       {"9 $DWGCODEPAGE|3 ANSI_9999", "\xA3\xB9ka", "Łąka"},

@@ -243,9 +243,9 @@ TEST(DxfUnderlayReader, LayersSectionsAndTheEndOfTheFile) {
   // An earlier drawing writes its texts in the code page its header names.
   EXPECT_EQ(load(dxf("0 SECTION|2 HEADER|9 $ACADVER|1 AC1015|9 $DWGCODEPAGE|3 ANSI_1252|0 "
                      "ENDSEC|" +
-                     kEntities + "0 TEXT|10 0|20 0|40 1|1 Caf\xE9" + kEnd))
+                     kEntities + "0 TEXT|10 0|20 0|40 1|1 5 \xA3 \x8C" + kEnd))
                 .elements,
-            Lines{"text 0.0000,0.0000 0.0000 1.0000 Café"});
+            Lines{"text 0.0000,0.0000 0.0000 1.0000 5 £ Œ"});
 }
 
 TEST(DxfUnderlayTable, GrowsInStepsAndKeepsTheSideTablesCounting) {
