@@ -2,7 +2,9 @@
 
 #include "instrument/gsi_reader.h"
 #include "instrument/polar_reduction.h"
+#include "instrument/sdr_reader.h"
 #include "instrument/text_lines.h"
+#include "platform/cp1250.h"
 #include "platform/number_text.h"
 #include "points/no_value.h"
 
@@ -47,9 +49,11 @@ InstrumentFormat detectInstrumentFormat(std::string_view text) {
 InstrumentTextResult convertInstrumentText(std::string_view text, std::vector<std::string>& records,
                                            const InstrumentHooks& hooks) {
   const InstrumentFormat format = detectInstrumentFormat(text);
-  if (format != InstrumentFormat::Gsi) return InstrumentTextResult::UnknownFormat;
+  if (format == InstrumentFormat::Unknown) return InstrumentTextResult::UnknownFormat;
   PolarReduction reduction(hooks.log);
-  if (!readGsi(text, reduction, hooks)) return InstrumentTextResult::Aborted;
+  const bool read = format == InstrumentFormat::Gsi ? readGsi(text, reduction, hooks)
+                                                    : readSdr(text, reduction, hooks);
+  if (!read) return InstrumentTextResult::Aborted;
   reduction.finish();
   std::string record;
   records.reserve(records.size() + reduction.points().size());
@@ -61,7 +65,8 @@ InstrumentTextResult convertInstrumentText(std::string_view text, std::vector<st
     record.push_back(',');
     appendFixed(record, point.height.value_or(NO_VALUE_F), 3);
     record.push_back(',');
-    record += point.name;
+    // Names are bytes of the instrument's code page; the program's own is 1250.
+    record += isAscii(point.name) ? point.name : decodeCp1250(point.name);
     records.push_back(record);
   }
   return InstrumentTextResult::Finished;
