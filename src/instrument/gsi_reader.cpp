@@ -86,6 +86,16 @@ std::string nameOf(std::string_view data) {
   return std::string(data.substr(first));
 }
 
+// Whether any word of the file gives a station's easting (index 84): a word starts after a blank
+// and has its sign six characters on.
+bool hasStationCoordinates(std::string_view text) {
+  for (std::size_t at = text.find(" 84"); at != std::string_view::npos;
+       at = text.find(" 84", at + 3)) {
+    if (at + 7 < text.size() && (text[at + 7] == '+' || text[at + 7] == '-')) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 GsiLine parseGsiLine(std::string_view line, InstrumentRecord& record) {
@@ -200,6 +210,7 @@ bool readGsi(std::string_view text, PolarReduction& reduction, const InstrumentH
   std::string_view line;
   std::uintmax_t nextProgress = hooks.progressEvery;
   InstrumentRecord record;
+  if (!hasStationCoordinates(text)) reduction.allowLocalStation();
   while (lines.next(line)) {
     if (hooks.progress && lines.position() >= nextProgress) {
       nextProgress = lines.position() + hooks.progressEvery;
@@ -209,7 +220,7 @@ bool readGsi(std::string_view text, PolarReduction& reduction, const InstrumentH
     switch (parseGsiLine(line, record)) {
       case GsiLine::Record:
         record.line = lines.number();
-        reduction.add(std::move(record));
+        reduction.add(record);
         break;
       case GsiLine::CodeBlock:
         reduction.passOtherLine();

@@ -65,8 +65,13 @@ InstrumentTextResult convertInstrumentText(std::string_view text, std::vector<st
     record.push_back(',');
     appendFixed(record, point.height.value_or(NO_VALUE_F), 3);
     record.push_back(',');
-    // Names are bytes of the instrument's code page; the program's own is 1250.
-    record += isAscii(point.name) ? point.name : decodeCp1250(point.name);
+    // Names are bytes of the instrument's code page; the program's own is 1250. A comma or a
+    // control character would break the record's fields.
+    std::string name = point.name;
+    for (char& c : name) {
+      if (c == ',' || (static_cast<unsigned char>(c) < 0x20)) c = '_';
+    }
+    record += isAscii(name) ? name : decodeCp1250(name);
     records.push_back(record);
   }
   return InstrumentTextResult::Finished;

@@ -24,29 +24,7 @@ double azimuthBetween(double eastFrom, double northFrom, double eastTo, double n
   return azimuth < 0 ? azimuth + kTwoPi : azimuth;
 }
 
-void PolarReduction::add(InstrumentRecord record) {
-  if (waiting_) {
-    const bool stationWithCoordinates = record.kind == InstrumentRecordKind::Station &&
-                                        record.east.has_value() && record.north.has_value();
-    if (!stationWithCoordinates) {
-      pending_.push_back(std::move(record));
-      return;
-    }
-    waiting_ = false;
-    for (const InstrumentRecord& earlier : pending_) process(earlier);
-    pending_.clear();
-    pending_.shrink_to_fit();
-  }
-  process(record);
-}
-
 void PolarReduction::finish() {
-  if (waiting_) {
-    waiting_ = false;
-    localAllowed_ = true;
-    for (const InstrumentRecord& earlier : pending_) process(earlier);
-    pending_.clear();
-  }
   closeStation();
   log("Stanowiska: " + formatInt(static_cast<long long>(stations_)) +
       ", punkty odczytane: " + formatInt(static_cast<long long>(pointsRead_)) +
@@ -88,16 +66,15 @@ void PolarReduction::setUpStation(const InstrumentRecord& record) {
     station.position = {*record.east, *record.north, record.height};
     station.known = true;
     station.fromCheckedCoordinates = true;
-    if (!record.name.empty()) known_[record.name] = station.position;
-  } else if (const auto found = known_.find(record.name);
-             !record.name.empty() && found != known_.end()) {
-    station.position = found->second;
+    if (!record.name.empty()) stationPositions_[record.name] = station.position;
+  } else if (const auto found = findKnown(record.name); found) {
+    station.position = *found;
     station.known = true;
   } else if (localAllowed_) {
     station.position = {0, 0, 0.0};
     station.known = true;
     station.local = true;
-    if (!record.name.empty()) known_[record.name] = station.position;
+    if (!record.name.empty()) stationPositions_[record.name] = station.position;
     log(stationLabel(record.name) +
         ": brak współrzędnych stanowisk w pliku, obliczenia od lokalnego stanowiska 0, 0, 0");
   } else {
@@ -124,10 +101,11 @@ void PolarReduction::backsight(const InstrumentRecord& record) {
 }
 
 bool PolarReduction::orient(const std::string& target, double horizontalAngle) {
-  const auto found = known_.find(target);
-  if (target.empty() || target == station_->name || found == known_.end()) return false;
-  const double azimuth = azimuthBetween(station_->position.east, station_->position.north,
-                                        found->second.east, found->second.north);
+  if (target == station_->name) return false;
+  const auto found = findKnown(target);
+  if (!found) return false;
+  const double azimuth =
+      azimuthBetween(station_->position.east, station_->position.north, found->east, found->north);
   double orientation = std::fmod(azimuth - horizontalAngle, kTwoPi);
   if (orientation < 0) orientation += kTwoPi;
   station_->orientation = orientation;
@@ -154,6 +132,20 @@ void PolarReduction::closeStation() {
         " m (punkty: " + formatInt(static_cast<long long>(station_->checks)) + ")");
   }
   station_.reset();
+}
+
+std::optional<PolarReduction::Known> PolarReduction::findKnown(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  if (const auto station = stationPositions_.find(name); station != stationPositions_.end()) {
+    return station->second;
+  }
+  for (; indexedPoints_ < points_.size(); ++indexedPoints_) {
+    pointIndex_[points_[indexedPoints_].name] = indexedPoints_;
+  }
+  const auto found = pointIndex_.find(name);
+  if (found == pointIndex_.end()) return std::nullopt;
+  const InstrumentPoint& point = points_[found->second];
+  return Known{point.east, point.north, point.height};
 }
 
 void PolarReduction::point(const InstrumentRecord& record) {
@@ -226,7 +218,13 @@ void PolarReduction::point(const InstrumentRecord& record) {
     if (!usedAsBacksight) ++withoutCoordinates_;
     return;
   }
-  if (!out.name.empty()) known_[out.name] = Known{out.east, out.north, out.height};
+  // Numbers beyond any survey (a broken file) make no point.
+  if (!std::isfinite(out.east) || !std::isfinite(out.north)) {
+    --(out.reduced ? pointsReduced_ : pointsRead_);
+    ++withoutCoordinates_;
+    return;
+  }
+  if (out.height && !std::isfinite(*out.height)) out.height.reset();
   points_.push_back(std::move(out));
 }
 

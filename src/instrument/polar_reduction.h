@@ -35,12 +35,15 @@ class PolarReduction {
  public:
   explicit PolarReduction(std::function<void(const std::string&)> log) : log_(std::move(log)) {}
 
-  void add(InstrumentRecord record);
+  // A file with no station coordinates at all is reduced from a local station at 0, 0, 0; the
+  // reader tells so before the first record.
+  void allowLocalStation() { localAllowed_ = true; }
+  void add(const InstrumentRecord& record) { process(record); }
   // A line that is not of the file's format.
   void passUnknownLine() { ++unknownLines_; }
   // A line read but carrying nothing the reduction uses (a code block, a note).
   void passOtherLine() { ++otherLines_; }
-  // Reduces what still waits and writes the closing log lines.
+  // Writes the closing log lines.
   void finish();
 
   const std::vector<InstrumentPoint>& points() const { return points_; }
@@ -80,14 +83,16 @@ class PolarReduction {
   }
 
   std::function<void(const std::string&)> log_;
-  // Until a station with coordinates appears, every record waits: if none ever does, the file is
-  // reduced from a local station.
-  bool waiting_ = true;
   bool localAllowed_ = false;
-  std::vector<InstrumentRecord> pending_;
   std::optional<Station> station_;
   double reflectorHeight_ = 0;
-  std::unordered_map<std::string, Known> known_;
+  // Coordinates by name: of station records, and of the points made so far, indexed only when a
+  // name is looked up (a station set up, a backsight), so that a long file of sightings from
+  // one station does not fill an index it never reads.
+  std::optional<Known> findKnown(const std::string& name);
+  std::unordered_map<std::string, Known> stationPositions_;
+  std::unordered_map<std::string, std::size_t> pointIndex_;
+  std::size_t indexedPoints_ = 0;
   std::vector<InstrumentPoint> points_;
   std::size_t stations_ = 0;
   std::size_t pointsRead_ = 0;

@@ -123,6 +123,22 @@ SdrLine parseSdrLine(std::string_view line, const Settings& settings, Instrument
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether any station record (02) of the file gives the station's coordinates.
+bool hasStationCoordinates(std::string_view text) {
+  TextLines lines(text);
+  std::string_view line;
+  Settings settings;
+  InstrumentRecord record;
+  while (lines.next(line)) {
+    if (line.substr(0, 2) == "00") settings = readHeader(line);
+    if (line.substr(0, 2) == "02" && line.size() >= 4 &&
+        parseSdrLine(line, settings, record) == SdrLine::Record && record.east && record.north) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool readSdr(std::string_view text, PolarReduction& reduction, const InstrumentHooks& hooks) {
@@ -131,6 +147,7 @@ bool readSdr(std::string_view text, PolarReduction& reduction, const InstrumentH
   std::uintmax_t nextProgress = hooks.progressEvery;
   Settings settings;
   InstrumentRecord record;
+  if (!hasStationCoordinates(text)) reduction.allowLocalStation();
   while (lines.next(line)) {
     if (hooks.progress && lines.position() >= nextProgress) {
       nextProgress = lines.position() + hooks.progressEvery;
@@ -146,7 +163,7 @@ bool readSdr(std::string_view text, PolarReduction& reduction, const InstrumentH
     switch (parseSdrLine(line, settings, record)) {
       case SdrLine::Record:
         record.line = lines.number();
-        reduction.add(std::move(record));
+        reduction.add(record);
         break;
       case SdrLine::Passed:
         break;

@@ -42,6 +42,7 @@ MainWindowView::MainWindowView(Program& program, QtPlatform& platform)
       {&model_.Button8, &TFORM_Main::Button8Click},
       {&model_.Button1, &TFORM_Main::Button1Click},
       {&model_.Button14, &TFORM_Main::Button14Click},
+      {&model_.Button24, &TFORM_Main::Button24Click},
       {&model_.Button2, &TFORM_Main::Button2Click},
       {&model_.Button3, &TFORM_Main::Button3Click},
       {&model_.Button5, &TFORM_Main::Button5Click},
@@ -205,6 +206,7 @@ void MainWindowView::buildMenus() {
   menuItem(file, "Projekt", MenuCommand::Project);
   menuItem(file, "Otwórz plik TXT", MenuCommand::OpenText);
   menuItem(file, "Otwórz  plik DXF", MenuCommand::OpenDxf);
+  menuItem(file, "Wczytaj dane z instrumentu", MenuCommand::OpenInstrument);
   menuItem(file, "Wczytaj do Punktów", MenuCommand::ImportPoints);
   menuItem(file, "Otwórz Punkty", MenuCommand::OpenPoints);
   menuItem(file, "Podczytaj dxf", MenuCommand::LoadUnderlay);
