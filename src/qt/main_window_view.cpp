@@ -42,10 +42,10 @@ MainWindowView::MainWindowView(Program& program, QtPlatform& platform)
       {&model_.Button8, &TFORM_Main::Button8Click},
       {&model_.Button1, &TFORM_Main::Button1Click},
       {&model_.Button14, &TFORM_Main::Button14Click},
-      {&model_.Button24, &TFORM_Main::Button24Click},
       {&model_.Button2, &TFORM_Main::Button2Click},
       {&model_.Button3, &TFORM_Main::Button3Click},
       {&model_.Button5, &TFORM_Main::Button5Click},
+      {&model_.Button24, &TFORM_Main::Button24Click},
       {&model_.Button15, &TFORM_Main::Button15Click},
       {&model_.Button23, &TFORM_Main::Button23Click},
       {&model_.Button20, &TFORM_Main::Button20Click},
@@ -62,8 +62,10 @@ MainWindowView::MainWindowView(Program& program, QtPlatform& platform)
   for (const auto& [control, handler] : commands) {
     QPushButton* b = addButton(*control, handler);
     b->setParent(panel);
-    grid->addWidget(b, k / 4, k % 4);
-    ++k;
+    // The longest caption takes two cells, under "Wczytaj dane z DXF".
+    const int span = control == &model_.Button24 ? 2 : 1;
+    grid->addWidget(b, k / 4, k % 4, 1, span);
+    k += span;
   }
   layout->addWidget(panel);
 
