@@ -31,14 +31,15 @@ struct SdrCase {
 
 TEST(SdrReaderTest, RecordsByTheHeadersLayoutAndUnits) {
   const SdrCase cases[] = {
-      {"16-character names, degrees, metres, easting first, notes passed over",
+      {"16-character names, degrees, metres, easting first, notes passed over, a comma in a name",
        "\x02\r\n00NMSDR33 V04-04.02     01-Jan-20 10:00 111121\r\n"
        "13NM\xCD\xEE\xFF \xE7\xE0\xEC\xE5\xF2\xEA\xE0\r\n"
+       "08KI             A,B1               2               3               \r\n"
        "02TP" +
            n("ST", 16) + f("100", 16) + f("200", 16) + f("10", 16) + f("1.5", 16) + "\r\n" +
            "03NM" + f("1.2", 16) + "\r\n" + "09F1" + n("ST", 16) + n("P1", 16) + f("10", 16) +
            f("90", 16) + f("90", 16) + "\r\n" + "99XX\r\n" + "x\r\n",
-       {"110.00,200.00,10.300,P1"},
+       {"1.00,2.00,3.000,A_B", "110.00,200.00,10.300,P1"},
        "Pominięte wiersze: bez współrzędnych 0, nieznany format 1, inne 1"},
       {"4-character names, gon, feet, northing first, backsight",
        "00NMSDR20 V03-05        01-JAN-00 00:00 221111\n"
