@@ -1,5 +1,6 @@
-// merilon-cli export-dxf and dxf2txt: the 3D export of "Generuj DXF3D" with the chosen boxes
-// ticked, and "Wczytaj dane z DXF" followed by "Zapisz dane txt".
+// merilon-cli export-dxf, dxf2txt and raw2txt: the 3D export of "Generuj DXF3D" with the chosen
+// boxes ticked, and "Wczytaj dane z DXF" or "Wczytaj dane z instrumentu" followed by "Zapisz dane
+// txt".
 #include <cstdio>
 
 #include "alignment/cross_section_dialog.h"
@@ -138,6 +139,41 @@ int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env)
                                    " nie zawiera punktów ani tekstów dających rekordy; nie "
                                    "zapisano pliku " +
                                    out);
+  }
+  platform.saveAnswers.push_back(out);
+  main.Button15Click();
+  if (failed || !fileExists(out)) return kExitInput;
+  return kExitOk;
+}
+
+int runRaw2Txt(const std::vector<std::string>& words, const CliEnvironment& env) {
+  CliArgs args;
+  if (const int status = parseCommandArgs("raw2txt", words, args); status != kExitOk) return status;
+  if (args.positional.size() != 1 || !args.option("o")) {
+    return usageError("raw2txt");
+  }
+  const std::string input = args.positional.front();
+  if (const int status = checkInputFile(input); status != kExitOk) return status;
+  std::string out;
+  if (const int status = checkOutputName(*args.option("o"), ".txt", args.has("force"), out);
+      status != kExitOk) {
+    return status;
+  }
+
+  CliPlatform platform;
+  bool failed = false;
+  platform.answer = batchAnswers(failed);
+  auto program = startCliProgram(platform, env);
+  if (!program) return cliFail(kExitInput, "brak pamięci");
+  TFORM_Main& main = program->main;
+  platform.openAnswers.push_back(input);
+  main.Button24Click();
+  printLog(main);
+  if (failed) return kExitInput;
+  if (main.PreviewMemo.lineCount() == 0) {
+    return cliFail(
+        kExitInput,
+        "plik " + input + " nie zawiera punktów dających rekordy; nie zapisano pliku " + out);
   }
   platform.saveAnswers.push_back(out);
   main.Button15Click();

@@ -45,6 +45,7 @@ MainWindowView::MainWindowView(Program& program, QtPlatform& platform)
       {&model_.Button2, &TFORM_Main::Button2Click},
       {&model_.Button3, &TFORM_Main::Button3Click},
       {&model_.Button5, &TFORM_Main::Button5Click},
+      {&model_.Button24, &TFORM_Main::Button24Click},
       {&model_.Button15, &TFORM_Main::Button15Click},
       {&model_.Button23, &TFORM_Main::Button23Click},
       {&model_.Button20, &TFORM_Main::Button20Click},
@@ -61,8 +62,10 @@ MainWindowView::MainWindowView(Program& program, QtPlatform& platform)
   for (const auto& [control, handler] : commands) {
     QPushButton* b = addButton(*control, handler);
     b->setParent(panel);
-    grid->addWidget(b, k / 4, k % 4);
-    ++k;
+    // The longest caption takes two cells, under "Wczytaj dane z DXF".
+    const int span = control == &model_.Button24 ? 2 : 1;
+    grid->addWidget(b, k / 4, k % 4, 1, span);
+    k += span;
   }
   layout->addWidget(panel);
 
@@ -205,6 +208,7 @@ void MainWindowView::buildMenus() {
   menuItem(file, "Projekt", MenuCommand::Project);
   menuItem(file, "Otwórz plik TXT", MenuCommand::OpenText);
   menuItem(file, "Otwórz  plik DXF", MenuCommand::OpenDxf);
+  menuItem(file, "Wczytaj dane z instrumentu", MenuCommand::OpenInstrument);
   menuItem(file, "Wczytaj do Punktów", MenuCommand::ImportPoints);
   menuItem(file, "Otwórz Punkty", MenuCommand::OpenPoints);
   menuItem(file, "Podczytaj dxf", MenuCommand::LoadUnderlay);

@@ -5,6 +5,7 @@
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_read_command.h"
 #include "dxf/underlay_command.h"
+#include "instrument/instrument_read_command.h"
 #include "platform/cp1250.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
@@ -45,6 +46,8 @@ TFORM_Main::TFORM_Main(Program& program) : program_(program) {
   setButton(Button1, "Otwórz plik tekstowy", "Otwarcie pliku z danymi o punktach");
   setButton(Button14, "Wczytaj dane z DXF",
             "Wybranie z pliku DXF danych tekstowych o współrzędnych punktów");
+  setButton(Button24, "Wczytaj dane z instrumentu",
+            "Wybranie punktów z pliku tachimetru (GSI, SDR), z obliczeniem obserwacji biegunowych");
   setButton(Button2, "Wczytaj do Punktów", "Dopisanie danych z okienka tekstowegodo Merilonu");
   setButton(Button3, "Otwórz Punkty", "Wczytanie Punkty (dane Merilonu)");
   setButton(Button5, "Zapisz Punkty", "Zapisanie Punktów programu Merilon");
@@ -97,7 +100,7 @@ TFORM_Main::TFORM_Main(Program& program) : program_(program) {
 Platform& TFORM_Main::platform() { return program_.platform; }
 
 std::vector<Button*> TFORM_Main::commandSet() {
-  return {&Button8,  &Button1,  &Button14, &Button2,  &Button3,  &Button5,
+  return {&Button8,  &Button1,  &Button14, &Button24, &Button2,  &Button3, &Button5,
           &Button15, &Button13, &Button7,  &Button10, &Button19, &Button17};
 }
 
@@ -188,6 +191,8 @@ void TFORM_Main::MyMenuHandler(const std::string& caption) {
     MenuClick(MenuCommand::OpenPoints);
   } else if (ext == ".DXF") {
     MenuClick(MenuCommand::OpenDxf);
+  } else if (ext == ".GSI" || ext == ".SDR") {
+    MenuClick(MenuCommand::OpenInstrument);
   } else {
     MenuClick(MenuCommand::OpenText);
   }
@@ -201,6 +206,8 @@ void TFORM_Main::FilesDropped(const std::vector<std::string>& files) {
     MenuClick(MenuCommand::OpenPoints);
   } else if (ext == ".DXF") {
     MenuClick(MenuCommand::OpenDxf);
+  } else if (ext == ".GSI" || ext == ".SDR") {
+    MenuClick(MenuCommand::OpenInstrument);
   } else if (ext == ".TXT" || ext == ".ASC" || ext == ".CSV") {
     MenuClick(MenuCommand::OpenText);
   } else if (ext == ".TER") {
@@ -222,6 +229,9 @@ void TFORM_Main::MenuClick(MenuCommand command) {
       break;
     case MenuCommand::OpenDxf:
       run(Button14, &TFORM_Main::Button14Click, *this);
+      break;
+    case MenuCommand::OpenInstrument:
+      run(Button24, &TFORM_Main::Button24Click, *this);
       break;
     case MenuCommand::ImportPoints:
       run(Button2, &TFORM_Main::Button2Click, *this);
@@ -326,6 +336,7 @@ void TFORM_Main::Button9Click() { showDescription(program_); }
 void TFORM_Main::Button16Click() { showAbout(program_); }
 
 void TFORM_Main::Button14Click() { readDxfDataCommand(*this); }
+void TFORM_Main::Button24Click() { readInstrumentDataCommand(*this); }
 void TFORM_Main::Button7Click() { generateDxf3dCommand(program_); }
 
 void TFORM_Main::Button19Click() {

@@ -24,6 +24,7 @@ enum class MenuCommand {
   Project,
   OpenText,
   OpenDxf,
+  OpenInstrument,
   ImportPoints,
   OpenPoints,
   LoadUnderlay,
@@ -49,6 +50,7 @@ class TFORM_Main : public Form {
   Button Button8;   // "Projekt"
   Button Button1;   // "Otwórz plik tekstowy"
   Button Button14;  // "Wczytaj dane z DXF"
+  Button Button24;  // "Wczytaj dane z instrumentu"
   Button Button2;   // "Wczytaj do Punktów"
   Button Button3;   // "Otwórz Punkty"
   Button Button5;   // "Zapisz Punkty"
@@ -122,6 +124,7 @@ class TFORM_Main : public Form {
   void Button8Click();
   void Button1Click();
   void Button14Click();
+  void Button24Click();
   void Button2Click();
   void Button3Click();
   void Button5Click();

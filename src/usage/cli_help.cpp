@@ -188,6 +188,18 @@ ProgramHelp makeCliHelp() {
        "merilon-cli dxf2txt examples/droga_mapa.dxf -o mapa.txt"});
 
   p.commands.push_back(
+      {"raw2txt",
+       "raw2txt WEJŚCIE -o WYJŚCIE.txt [--force]",
+       "zapisuje punkty pliku tachimetru (GSI, SDR) jako rekordy tekstowe",
+       "\"Wczytaj dane z instrumentu\", a potem \"Zapisz dane txt\": format pliku jest "
+       "rozpoznawany z treści (GSI-8, GSI-16, SDR), współrzędne punktów są brane takie, jak "
+       "zapisał je instrument, a obserwacje biegunowe obliczane ze stanowisk. Rekordy mają postać "
+       "X,Y,Z,NUMER. Plik bez żadnego punktu nie daje pliku (kod 2).",
+       {{"-o", "WYJŚCIE.txt", "plik rekordów do zapisania (rozszerzenie .txt jest wymuszane)"},
+        kForce},
+       "merilon-cli raw2txt pomiar.gsi -o pomiar.txt"});
+
+  p.commands.push_back(
       {"render",
        "render PUNKTY.meri -o WYJŚCIE.png|WYJŚCIE.pdf [OPCJE]",
        "rysunek punktów, trasy i przekrojów jako obraz PNG albo strona PDF",
