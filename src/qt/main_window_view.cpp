@@ -45,7 +45,6 @@ MainWindowView::MainWindowView(Program& program, QtPlatform& platform)
       {&model_.Button2, &TFORM_Main::Button2Click},
       {&model_.Button3, &TFORM_Main::Button3Click},
       {&model_.Button5, &TFORM_Main::Button5Click},
-      {&model_.Button24, &TFORM_Main::Button24Click},
       {&model_.Button15, &TFORM_Main::Button15Click},
       {&model_.Button23, &TFORM_Main::Button23Click},
       {&model_.Button20, &TFORM_Main::Button20Click},
@@ -57,12 +56,14 @@ MainWindowView::MainWindowView(Program& program, QtPlatform& platform)
       {&model_.Button16, &TFORM_Main::Button16Click},
       {&model_.Button18, &TFORM_Main::Button18Click},
       {&model_.Button13, &TFORM_Main::Button13Click},
+      {&model_.Button24, &TFORM_Main::Button24Click},
   };
   int k = 0;
   for (const auto& [control, handler] : commands) {
     QPushButton* b = addButton(*control, handler);
     b->setParent(panel);
-    // The longest caption takes two cells, under "Wczytaj dane z DXF".
+    // The instrument reading comes last, beside "Zamknij program", so that every older button
+    // keeps its place; its long caption takes two cells.
     const int span = control == &model_.Button24 ? 2 : 1;
     grid->addWidget(b, k / 4, k % 4, 1, span);
     k += span;
