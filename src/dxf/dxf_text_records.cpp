@@ -403,8 +403,19 @@ class Converter {
   void convertPolyline() {
     beginEntity();
     Extrusion extrusion;
-    if (!readEntity([&](const DxfPair& p) { extrusion.take(*this, p); })) return;
+    Coordinate flags, elevation;
+    if (!readEntity([&](const DxfPair& p) {
+          extrusion.take(*this, p);
+          if (p.code == 70) take(p, flags);
+          if (p.code == 30) take(p, elevation);
+        })) {
+      return;
+    }
     const bool header = numbersRead();
+    // A 2D polyline lies at the elevation of its header; writers put 0 (or nothing) as the
+    // height of its vertices, so only another height of a vertex is its own.
+    const bool flat = flags.value > -1e9 && flags.value < 1e9 &&
+                      (static_cast<int>(flags.value) & (8 | 16 | 64)) == 0;
     const bool ocs = extrusion.isObjectSystem();
     if (ocs) log("POLYLINE zapisana z OCS nie potrafię zdekodować");
     // The vertices up to SEQEND; each vertex is an entity of its own.
@@ -429,7 +440,8 @@ class Converter {
         break;
       }
       if (!numbersRead() || !x.seen || !y.seen) continue;
-      appendRecord(x.value, y.value, z.value, firstVertex ? ",1" : ",0");
+      const double height = flat && z.value == 0 ? elevation.value : z.value;
+      appendRecord(x.value, y.value, height, firstVertex ? ",1" : ",0");
       firstVertex = false;
     }
     // Cut off by the end of the file.

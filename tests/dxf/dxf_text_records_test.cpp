@@ -81,6 +81,16 @@ TEST(DxfTextRecords, EntityHandlers) {
        "3|20 3|30 3|0 SEQEND|0 POLYLINE|66 1|0 VERTEX|10 7|20 7|0 SEQEND",
        {"1.00,1.00,1.00,1", "2.00,2.00,0.00,0", "3.00,3.00,3.00,0", "7.00,7.00,0.00,1"},
        {}},
+      {"a 2D polyline lies at its header's elevation unless a vertex has its own height",
+       "0 POLYLINE|66 1|70 1|10 0|20 0|30 152.25|0 VERTEX|10 1|20 1|0 VERTEX|10 2|20 2|30 0|0 "
+       "VERTEX|10 3|20 3|30 7|0 SEQEND",
+       {"1.00,1.00,152.25,1", "2.00,2.00,152.25,0", "3.00,3.00,7.00,0"},
+       {}},
+      {"a 3D polyline keeps the heights of its vertices",
+       "0 POLYLINE|66 1|70 8|10 0|20 0|30 152.25|0 VERTEX|10 1|20 1|30 0|0 VERTEX|10 2|20 2|0 "
+       "SEQEND",
+       {"1.00,1.00,0.00,1", "2.00,2.00,0.00,0"},
+       {}},
       {"a polyline in object coordinates",
        "0 POLYLINE|66 1|210 0|220 0|230 -1|0 VERTEX|10 1|20 1|0 SEQEND|0 POINT|10 5|20 6|30 7",
        {"5.00,6.00,7.00"},
