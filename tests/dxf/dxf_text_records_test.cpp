@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <tuple>
@@ -178,6 +180,27 @@ TEST(DxfTextRecords, Blocks) {
                                   {}, c.limit);
     EXPECT_EQ(got.records, c.records);
     EXPECT_EQ(got.log, c.log);
+  }
+}
+
+// Base maps of height blocks written by another library, with the records that library's own
+// expansion of the blocks gives (tests/data/dxf/make_height_blocks.py wrote both).
+TEST(DxfTextRecords, HeightBlocksAsAnotherLibraryExpandsThem) {
+  const auto folder = std::filesystem::path(MERILON_SOURCE_DIR) / "tests" / "data" / "dxf";
+  for (const char* release : {"R2000", "R2018"}) {
+    SCOPED_TRACE(release);
+    const std::string name = std::string("height_blocks_") + release;
+    DxfPairReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.open(folder / (name + ".dxf"), error));
+    Lines records;
+    convertDxfPairsToText(reader, CoordinateMapping{}, records, DxfTextHooks{});
+    std::sort(records.begin(), records.end());
+    Lines expected;
+    std::ifstream in(folder / (name + ".txt"));
+    for (std::string line; std::getline(in, line);) expected.push_back(line);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(records, expected);
   }
 }
 
