@@ -169,6 +169,13 @@ class Converter {
   void log(const std::string& text) {
     if (hooks_.log) hooks_.log(text);
   }
+  // A line about an entity, said once for all the blocks: a block placed a million times would
+  // otherwise say it a million times.
+  void logOnceInBlocks(const std::string& text, bool& logged) {
+    if (depth_ > 0 && logged) return;
+    if (depth_ > 0) logged = true;
+    log(text);
+  }
 
   // Takes the first value of a coordinate's group code; an unreadable one spoils the entity.
   void take(const DxfPair& pair, Coordinate& c) {
@@ -476,7 +483,7 @@ class Converter {
     const bool flat = flags.value > -1e9 && flags.value < 1e9 &&
                       (static_cast<int>(flags.value) & (8 | 16 | 64)) == 0;
     const bool ocs = extrusion.isObjectSystem();
-    if (ocs) log("POLYLINE zapisana z OCS nie potrafię zdekodować");
+    if (ocs) logOnceInBlocks("POLYLINE zapisana z OCS nie potrafię zdekodować", polylineOcsLogged_);
     // The vertices up to SEQEND; each vertex is an entity of its own.
     const std::size_t first = records_.size();
     bool firstVertex = true;
@@ -657,7 +664,7 @@ class Converter {
     });
     if (!complete || !numbersRead()) return;
     if (extrusion.isObjectSystem()) {
-      log("LWPOLYLINE zapisana z OCS nie potrafię zdekodować");
+      logOnceInBlocks("LWPOLYLINE zapisana z OCS nie potrafię zdekodować", lwPolylineOcsLogged_);
       return;
     }
     bool firstVertex = true;
@@ -705,6 +712,7 @@ class Converter {
   long long expanded_ = 0;
   long long undefinedBlocks_ = 0;
   bool nestingLogged_ = false;
+  bool polylineOcsLogged_ = false, lwPolylineOcsLogged_ = false;
   bool limitLogged_ = false;
   std::unordered_set<const DxfBlock*> selfReferencesLogged_;
   enum class Attributes { None, Shown, Hidden };
