@@ -166,15 +166,11 @@ class Converter {
     }
   }
 
+  // A line about an entity of a block is said once, not once for every placement of the block,
+  // which a drawing may hold a million times.
   void log(const std::string& text) {
+    if (depth_ > 0 && !saidInBlocks_.insert(text).second) return;
     if (hooks_.log) hooks_.log(text);
-  }
-  // A line about an entity, said once for all the blocks: a block placed a million times would
-  // otherwise say it a million times.
-  void logOnceInBlocks(const std::string& text, bool& logged) {
-    if (depth_ > 0 && logged) return;
-    if (depth_ > 0) logged = true;
-    log(text);
   }
 
   // Takes the first value of a coordinate's group code; an unreadable one spoils the entity.
@@ -483,7 +479,7 @@ class Converter {
     const bool flat = flags.value > -1e9 && flags.value < 1e9 &&
                       (static_cast<int>(flags.value) & (8 | 16 | 64)) == 0;
     const bool ocs = extrusion.isObjectSystem();
-    if (ocs) logOnceInBlocks("POLYLINE zapisana z OCS nie potrafię zdekodować", polylineOcsLogged_);
+    if (ocs) log("POLYLINE zapisana z OCS nie potrafię zdekodować");
     // The vertices up to SEQEND; each vertex is an entity of its own.
     const std::size_t first = records_.size();
     bool firstVertex = true;
@@ -664,7 +660,7 @@ class Converter {
     });
     if (!complete || !numbersRead()) return;
     if (extrusion.isObjectSystem()) {
-      logOnceInBlocks("LWPOLYLINE zapisana z OCS nie potrafię zdekodować", lwPolylineOcsLogged_);
+      log("LWPOLYLINE zapisana z OCS nie potrafię zdekodować");
       return;
     }
     bool firstVertex = true;
@@ -712,7 +708,7 @@ class Converter {
   long long expanded_ = 0;
   long long undefinedBlocks_ = 0;
   bool nestingLogged_ = false;
-  bool polylineOcsLogged_ = false, lwPolylineOcsLogged_ = false;
+  std::unordered_set<std::string> saidInBlocks_;
   bool limitLogged_ = false;
   std::unordered_set<const DxfBlock*> selfReferencesLogged_;
   enum class Attributes { None, Shown, Hidden };

@@ -194,7 +194,10 @@ class Loader {
     return true;
   }
 
+  // A line about an entity of a block is said once, not once for every placement of the block,
+  // which a drawing may hold a million times.
   void log(const std::string& text) {
+    if (depth_ > 0 && !saidInBlocks_.insert(text).second) return;
     if (hooks_.log) hooks_.log(text);
   }
 
@@ -876,6 +879,7 @@ class Loader {
   long long expanded_ = 0;
   long long undefinedBlocks_ = 0;
   bool nestingLogged_ = false;
+  std::unordered_set<std::string> saidInBlocks_;
   bool limitLogged_ = false;
   std::unordered_set<const DxfBlock*> selfReferencesLogged_;
   enum class Attributes { None, Shown, Hidden };
