@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "dxf/dxf_block_table.h"
+#include "dxf/dxf_insert_transform.h"
 #include "dxf/dxf_mtext.h"
 #include "dxf/dxf_ocs.h"
 #include "dxf/dxf_spot_height.h"
@@ -17,6 +19,8 @@ namespace {
 
 // How much of a kind's name or an unreadable value a log line shows.
 constexpr std::size_t kShownBytes = 40;
+// Blocks nested deeper than this are not expanded.
+constexpr int kDeepestNesting = 16;
 
 // A hash that looks up string_views in a table of strings without making a string of each.
 struct NameHash {
@@ -34,7 +38,7 @@ class Converter {
  public:
   Converter(DxfPairReader& reader, const CoordinateMapping& mapping,
             std::vector<std::string>& records, const DxfTextHooks& hooks)
-      : reader_(reader), mapping_(mapping), records_(records), hooks_(hooks) {
+      : file_(reader), mapping_(mapping), records_(records), hooks_(hooks) {
     nextProgress_ = hooks_.progressEvery;
   }
 
@@ -51,46 +55,34 @@ class Converter {
         if (!next(pair)) break;
         if (pair.code == 2 && pair.value == "ENTITIES") {
           inEntities = true;
+        } else if (pair.code == 2 && pair.value == "BLOCKS") {
+          blocks_.readSection([this](DxfPair& p) { return next(p); }, [this] { pushBack(); });
         } else {
-          reader_.pushBack();
+          pushBack();
         }
         continue;
       }
-      const std::string_view name = pair.value;
-      startObject(pair.line);
-      bool read = true;
-      if (name == "ENDSEC") {
+      if (pair.value == "ENDSEC") {
         inEntities = false;
-        read = false;
-      } else if (name == "EOF") {
-        break;
-      } else if (name == "LINE" || name == "3DLINE") {
-        convertLine();
-      } else if (name == "POLYLINE") {
-        convertPolyline();
-      } else if (name == "LWPOLYLINE") {
-        convertLwPolyline();
-      } else if (name == "TEXT") {
-        convertText();
-      } else if (name == "MTEXT") {
-        convertMText();
-      } else if (name == "POINT") {
-        convertPoint();
-      } else {
-        // Vertices and attributes without their polyline or block reference belong to nothing.
-        if (name != "VERTEX" && name != "SEQEND" && name != "ATTRIB") passOver(name);
-        read = false;
+        attributes_ = Attributes::None;
+        continue;
       }
-      finishObject(read);
+      if (pair.value == "EOF") break;
+      startObject(pair.line);
+      finishObject(convertEntity(pair.value));
     }
     if (aborted_) return DxfTextResult::Aborted;
-    if (const std::string problem = reader_.problem(); !problem.empty()) log(problem);
+    if (const std::string problem = file_.problem(); !problem.empty()) log(problem);
+
     if (!passedOver_.empty()) {
       std::string line = "Pominięte obiekty:";
       for (const auto& [kind, count] : passedOver_) {
         line += (&kind == &passedOver_.front().first ? " " : ", ") + kind + " " + formatInt(count);
       }
       log(line);
+    }
+    if (undefinedBlocks_ > 0) {
+      log("Wstawienia bloków bez definicji: " + formatInt(undefinedBlocks_));
     }
     if (hidden_ > 0) {
       log("Pominięto obiekty niewidoczne (warstwy wyłączone lub zamrożone): " + formatInt(hidden_));
@@ -104,13 +96,59 @@ class Converter {
   }
 
  private:
-  bool next(DxfPair& pair) {
-    if (!reader_.next(pair)) return false;
-    if (reader_.position() >= nextProgress_ && hooks_.progress) {
-      nextProgress_ = reader_.position() + hooks_.progressEvery;
-      if (hooks_.progress(reader_.position())) aborted_ = true;
+  // One entity (or vertex, attribute, sequence end) beginning with the group-0 pair `name`;
+  // true when it is of a kind that gives records.
+  bool convertEntity(std::string_view name) {
+    // Attributes belong to the block reference just before them, up to their SEQEND.
+    const Attributes attributes = attributes_;
+    attributes_ = Attributes::None;
+    if (name == "LINE" || name == "3DLINE") {
+      convertLine();
+    } else if (name == "POLYLINE") {
+      convertPolyline();
+    } else if (name == "LWPOLYLINE") {
+      convertLwPolyline();
+    } else if (name == "TEXT") {
+      convertText(false);
+    } else if (name == "MTEXT") {
+      convertMText();
+    } else if (name == "POINT") {
+      convertPoint();
+    } else if (name == "INSERT") {
+      convertInsert();
+      return false;
+    } else if (name == "ATTRIB" && attributes != Attributes::None) {
+      // The attributes of a hidden reference are hidden with it.
+      invisible_ = attributes == Attributes::Hidden;
+      convertText(true);
+      attributes_ = attributes;
+    } else {
+      // Vertices and attributes without their polyline or block reference belong to nothing;
+      // attribute definitions are the templates of the attributes read.
+      if (name != "VERTEX" && name != "SEQEND" && name != "ATTRIB" &&
+          !(name == "ATTDEF" && depth_ > 0)) {
+        passOver(name);
+      }
+      return false;
     }
     return true;
+  }
+
+  bool next(DxfPair& pair) {
+    if (depth_ > 0) return stored_.next(pair);
+    if (!file_.next(pair)) return false;
+    if (file_.position() >= nextProgress_ && hooks_.progress) {
+      nextProgress_ = file_.position() + hooks_.progressEvery;
+      if (hooks_.progress(file_.position())) aborted_ = true;
+    }
+    return true;
+  }
+  void pushBack() {
+    if (depth_ > 0) {
+      stored_.pushBack();
+    } else {
+      file_.pushBack();
+    }
   }
 
   // The header variables that say how the texts are written.
@@ -120,7 +158,7 @@ class Converter {
     DxfPair pair;
     if (!next(pair)) return;
     if (pair.code == 0) {
-      reader_.pushBack();
+      pushBack();
     } else if (version) {
       encoding_.setVersion(pair.value);
     } else {
@@ -128,7 +166,10 @@ class Converter {
     }
   }
 
+  // A line about an entity of a block is said once, not once for every placement of the block,
+  // which a drawing may hold a million times.
   void log(const std::string& text) {
+    if (depth_ > 0 && !saidInBlocks_.insert(text).second) return;
     if (hooks_.log) hooks_.log(text);
   }
 
@@ -157,12 +198,14 @@ class Converter {
     DxfPair pair;
     while (next(pair)) {
       if (pair.code == 0) {
-        reader_.pushBack();
+        pushBack();
         return !aborted_;
       }
       if (pair.code == 8 && !layerSeen_) {
         layerSeen_ = true;
         layer_ = layerKey(pair.value);
+        // Inside a block, layer 0 is the layer of the reference.
+        if (depth_ > 0 && layer_ == "0") layer_ = insertLayer_;
       }
       if (pair.code == 60) invisible_ = invisible_ || pair.value == "1";
       onPair(pair);
@@ -181,7 +224,7 @@ class Converter {
     objectFirstRecord_ = records_.size();
     nonFinite_ = false;
     layerSeen_ = false;
-    layer_.clear();
+    layer_ = depth_ > 0 ? insertLayer_ : std::string();
     invisible_ = false;
   }
   // An object of a kind that is read leaves its records out when it is not shown, or when it
@@ -199,7 +242,18 @@ class Converter {
     nonFinite_ = false;
   }
 
+  // A point of the entity being read, in the world's coordinates.
   void appendRecord(double x, double y, double z, const char* marker) {
+    if (depth_ > 0) transform_.apply(x, y, z, x, y, z);
+    appendMapped(x, y, z, marker);
+  }
+  // A text's record: its place in the world's coordinates, its height its number.
+  void appendTextRecord(double x, double y, double z, double height) {
+    if (depth_ > 0) transform_.apply(x, y, z, x, y, z);
+    appendMapped(x, y, height, "");
+  }
+
+  void appendMapped(double x, double y, double z, const char* marker) {
     const double east = (x - mapping_.drawingOriginX) * mapping_.scale + mapping_.surveyOriginX;
     const double north = (y - mapping_.drawingOriginY) * mapping_.scale + mapping_.surveyOriginY;
     const double height = z * mapping_.heightFactor;
@@ -310,12 +364,17 @@ class Converter {
     if (off) hiddenLayers_.insert(layerKey(name));
   }
 
-  void convertText() {
+  // A TEXT, or an ATTRIB of a block reference (flag 1 of its 70 hides it).
+  void convertText(bool attribute) {
     beginEntity();
     Coordinate x, y, z;
     Extrusion extrusion;
     bool hasText = false;
     const bool complete = readEntity([&](const DxfPair& p) {
+      if (attribute && p.code == 70) {
+        const auto flags = parseInt32(p.value);
+        invisible_ = invisible_ || (flags && (*flags & 1) != 0);
+      }
       if (p.code == 10) take(p, x);
       if (p.code == 20) take(p, y);
       if (p.code == 30) take(p, z);
@@ -338,11 +397,11 @@ class Converter {
       return;
     }
     // A text's insertion point is in its object coordinate system; the record is in the world's.
-    double wx = x.value, wy = y.value;
+    double wx = x.value, wy = y.value, wz = z.value;
     if (extrusion.isObjectSystem()) {
-      if (!objectToWorld(extrusion, x.value, y.value, z.value, wx, wy)) return;
+      if (!objectToWorld(extrusion, x.value, y.value, z.value, wx, wy, wz)) return;
     }
-    appendRecord(wx, wy, height, "");
+    appendTextRecord(wx, wy, wz, height);
     // The export writes each point's height beside the point itself: that text is a label.
     if (layer_ == "RZEDNE" && records_.size() > objectFirstRecord_ &&
         exportedPoints_.contains(records_.back())) {
@@ -355,12 +414,13 @@ class Converter {
   // point is in world coordinates; its content comes in chunks (3) before the last part (1).
   void convertMText() {
     beginEntity();
-    Coordinate x, y;
+    Coordinate x, y, z;
     bool hasText = false;
     text_.clear();
     const bool complete = readEntity([&](const DxfPair& p) {
       if (p.code == 10) take(p, x);
       if (p.code == 20) take(p, y);
+      if (p.code == 30) take(p, z);
       if (p.code == 3 && !hasText) text_.append(p.value);
       if (p.code == 1 && !hasText) {
         hasText = true;
@@ -374,7 +434,7 @@ class Converter {
       ++textsWithoutHeight_;
       return;
     }
-    appendRecord(x.value, y.value, height, "");
+    appendTextRecord(x.value, y.value, z.value, height);
   }
 
   // The extrusion direction (210/220/230) of a polyline: anything but +Z means object coordinates.
@@ -390,21 +450,34 @@ class Converter {
     }
   };
 
-  bool objectToWorld(const Extrusion& n, double x, double y, double z, double& wx, double& wy) {
+  bool objectToWorld(const Extrusion& n, double x, double y, double z, double& wx, double& wy,
+                     double& wz) {
     double ax[3], ay[3];
     if (!arbitraryAxes(n.x.value, n.y.value, n.z.value, ax, ay)) return false;
     const double length =
         std::sqrt(n.x.value * n.x.value + n.y.value * n.y.value + n.z.value * n.z.value);
     wx = x * ax[0] + y * ay[0] + z * n.x.value / length;
     wy = x * ax[1] + y * ay[1] + z * n.y.value / length;
+    wz = x * ax[2] + y * ay[2] + z * n.z.value / length;
     return true;
   }
 
   void convertPolyline() {
     beginEntity();
     Extrusion extrusion;
-    if (!readEntity([&](const DxfPair& p) { extrusion.take(*this, p); })) return;
+    Coordinate flags, elevation;
+    if (!readEntity([&](const DxfPair& p) {
+          extrusion.take(*this, p);
+          if (p.code == 70) take(p, flags);
+          if (p.code == 30) take(p, elevation);
+        })) {
+      return;
+    }
     const bool header = numbersRead();
+    // A 2D polyline lies at the elevation of its header; writers put 0 (or nothing) as the
+    // height of its vertices, so only another height of a vertex is its own.
+    const bool flat = flags.value > -1e9 && flags.value < 1e9 &&
+                      (static_cast<int>(flags.value) & (8 | 16 | 64)) == 0;
     const bool ocs = extrusion.isObjectSystem();
     if (ocs) log("POLYLINE zapisana z OCS nie potrafię zdekodować");
     // The vertices up to SEQEND; each vertex is an entity of its own.
@@ -415,7 +488,7 @@ class Converter {
       if (pair.code != 0) continue;
       if (pair.value != "VERTEX") {
         // SEQEND closes the polyline; without it, the polyline ends where the next entity begins.
-        if (pair.value != "SEQEND") reader_.pushBack();
+        if (pair.value != "SEQEND") pushBack();
         if (ocs || !header) records_.resize(first);
         return;
       }
@@ -429,11 +502,145 @@ class Converter {
         break;
       }
       if (!numbersRead() || !x.seen || !y.seen) continue;
-      appendRecord(x.value, y.value, z.value, firstVertex ? ",1" : ",0");
+      const double height = flat && z.value == 0 ? elevation.value : z.value;
+      appendRecord(x.value, y.value, height, firstVertex ? ",1" : ",0");
       firstVertex = false;
     }
     // Cut off by the end of the file.
     records_.resize(first);
+  }
+
+  // A block reference: the entities of its block (every cell of a MINSERT array) give records
+  // as the same entities in its place would; its attributes follow it.
+  void convertInsert() {
+    beginEntity();
+    Coordinate x, y, z, sx{1}, sy{1}, sz{1}, rotation, columns{1}, rows{1}, columnSpacing,
+        rowSpacing;
+    Extrusion extrusion;
+    bool named = false;
+    std::string name;
+    const bool complete = readEntity([&](const DxfPair& p) {
+      switch (p.code) {
+        case 2:
+          if (!named) name.assign(p.value);
+          named = true;
+          break;
+        case 10:
+          return take(p, x);
+        case 20:
+          return take(p, y);
+        case 30:
+          return take(p, z);
+        case 41:
+          return take(p, sx);
+        case 42:
+          return take(p, sy);
+        case 43:
+          return take(p, sz);
+        case 50:
+          return take(p, rotation);
+        case 70:
+          return take(p, columns);
+        case 71:
+          return take(p, rows);
+        case 44:
+          return take(p, columnSpacing);
+        case 45:
+          return take(p, rowSpacing);
+        default:
+          return extrusion.take(*this, p);
+      }
+    });
+    if (!complete) return;
+    const bool hidden = hiddenObject();
+    if (hidden) ++hidden_;
+    expandInsert(hidden, name, x, y, z, sx, sy, sz, rotation, columns, rows, columnSpacing,
+                 rowSpacing, extrusion);
+    // Set after the expansion, which reads entities of its own.
+    attributes_ = hidden ? Attributes::Hidden : Attributes::Shown;
+  }
+
+  void expandInsert(bool hidden, const std::string& name, const Coordinate& x, const Coordinate& y,
+                    const Coordinate& z, const Coordinate& sx, const Coordinate& sy,
+                    const Coordinate& sz, const Coordinate& rotation, const Coordinate& columns,
+                    const Coordinate& rows, const Coordinate& columnSpacing,
+                    const Coordinate& rowSpacing, const Extrusion& extrusion) {
+    if (!numbersRead() || hidden || labelObject()) return;
+    const DxfBlock* block = blocks_.find(name);
+    if (block == nullptr) {
+      ++undefinedBlocks_;
+      return;
+    }
+    InsertPlacement placement{
+        x.value,          y.value,           z.value,           sx.value,
+        sy.value,         sz.value,          rotation.value,    columnSpacing.value,
+        rowSpacing.value, extrusion.x.value, extrusion.y.value, extrusion.z.value,
+        block->baseX,     block->baseY,      block->baseZ};
+    const long long columnCount =
+        columns.value >= 1 && columns.value < 1e9 ? static_cast<long long>(columns.value) : 1;
+    const long long rowCount =
+        rows.value >= 1 && rows.value < 1e9 ? static_cast<long long>(rows.value) : 1;
+    for (long long row = 0; row < rowCount; ++row) {
+      for (long long column = 0; column < columnCount; ++column) {
+        if (aborted_ || limitLogged_) break;
+        AffineTransform cell;
+        if (!insertTransform(placement, column, row, cell)) return;
+        if (!expand(*block, cell)) return;
+      }
+    }
+  }
+
+  // Reads the entities of a block placed by `cell`; false when the block may not be expanded.
+  bool expand(const DxfBlock& block, const AffineTransform& cell) {
+    for (const DxfBlock* outer : expanding_) {
+      if (outer != &block) continue;
+      if (selfReferencesLogged_.insert(&block).second) {
+        log("Blok " + encoding_.decode(std::string_view(block.name).substr(0, kShownBytes)) +
+            " wstawia sam siebie: tego wstawienia nie rozwinięto");
+      }
+      return false;
+    }
+    if (depth_ >= kDeepestNesting) {
+      if (!nestingLogged_) {
+        nestingLogged_ = true;
+        log("Bloków zagnieżdżonych głębiej niż " + formatInt(kDeepestNesting) +
+            " poziomów nie rozwinięto");
+      }
+      return false;
+    }
+    // The reading goes on in the block's pairs; the object being read and its place are kept.
+    const DxfStoredPairReader outerPairs = stored_;
+    const AffineTransform outerTransform = transform_;
+    const std::string outerLayer = insertLayer_;
+    const std::string objectLayer = layer_;
+    const std::size_t outerLine = objectLine_, outerFirst = objectFirstRecord_;
+    const bool outerNonFinite = nonFinite_, outerInvisible = invisible_;
+    stored_ = DxfStoredPairReader(&block.pairs);
+    transform_ = outerTransform.after(cell);
+    insertLayer_ = layer_;
+    expanding_.push_back(&block);
+    ++depth_;
+    DxfPair pair;
+    while (!aborted_ && next(pair)) {
+      if (pair.code != 0) continue;
+      if (pair.value == "ENDBLK" || limitLogged_) break;
+      if (++expanded_ > hooks_.mostBlockEntities) {
+        limitLogged_ = true;
+        log("Rozwijanie bloków przerwano po " + formatInt(hooks_.mostBlockEntities) + " obiektach");
+        break;
+      }
+      startObject(pair.line);
+      finishObject(convertEntity(pair.value));
+    }
+    --depth_;
+    expanding_.pop_back();
+    stored_ = outerPairs;
+    transform_ = outerTransform;
+    insertLayer_ = outerLayer;
+    layer_ = objectLayer;
+    objectLine_ = outerLine, objectFirstRecord_ = outerFirst;
+    nonFinite_ = outerNonFinite, invisible_ = outerInvisible;
+    return !limitLogged_;
   }
 
   void convertLwPolyline() {
@@ -464,7 +671,7 @@ class Converter {
     }
   }
 
-  DxfPairReader& reader_;
+  DxfPairReader& file_;
   const CoordinateMapping& mapping_;
   std::vector<std::string>& records_;
   const DxfTextHooks& hooks_;
@@ -490,6 +697,22 @@ class Converter {
   std::string record_;
   std::string text_;
   std::vector<std::pair<Coordinate, Coordinate>> lwVertices_;
+  // The blocks of the drawing, and the expansion under way: how deep, from where the pairs
+  // come, where they go, the layer that stands for layer 0, the names on the way in.
+  DxfBlockTable blocks_;
+  int depth_ = 0;
+  DxfStoredPairReader stored_;
+  AffineTransform transform_;
+  std::string insertLayer_;
+  std::vector<const DxfBlock*> expanding_;
+  long long expanded_ = 0;
+  long long undefinedBlocks_ = 0;
+  bool nestingLogged_ = false;
+  std::unordered_set<std::string> saidInBlocks_;
+  bool limitLogged_ = false;
+  std::unordered_set<const DxfBlock*> selfReferencesLogged_;
+  enum class Attributes { None, Shown, Hidden };
+  Attributes attributes_ = Attributes::None;
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 // DXF to text records: the points, texts, lines and polylines of a drawing's ENTITIES section
 // turned into "x,y,z" and "x,y,z,1|0" lines for the preview pane, so that the text import can take
-// them as points. Spot heights drawn as texts (TEXT or MTEXT) become points with the number of
-// the text as their height; other texts, objects on hidden layers and the labels of the
-// program's own export give no record, and the log counts them and the kinds passed over.
+// them as points. Block references (INSERT, MINSERT, also nested) give the records of their
+// blocks' entities in their place, and their attributes are texts. Spot heights drawn as texts
+// (TEXT, MTEXT or ATTRIB) become points with the number of the text as their height; other texts,
+// objects on hidden layers and the labels of the program's own export give no record, and the log
+// counts them and the kinds passed over.
 #pragma once
 
 #include <functional>
@@ -21,6 +23,9 @@ struct DxfTextHooks {
   std::function<bool(std::uintmax_t bytesRead)> progress;
   // How many bytes may pass between two progress calls.
   std::uintmax_t progressEvery = 1 << 16;
+  // How many entities the expansion of blocks may read in all, so that blocks inserting each
+  // other many times over cannot make the reading run without end.
+  long long mostBlockEntities = 8'000'000;
 };
 
 enum class DxfTextResult { Finished, Aborted };

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "dxf/dxf_block_table.h"
+#include "dxf/dxf_insert_transform.h"
 #include "dxf/dxf_ocs.h"
 #include "platform/cp1250.h"
 #include "platform/number_text.h"
@@ -20,6 +22,10 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kShortestSegment = 0.01;
 // How much of a name or an unreadable value a log line shows.
 constexpr std::size_t kShownNameBytes = 40;
+// Blocks nested deeper than this are not expanded.
+constexpr int kDeepestNesting = 16;
+// The chords of an arc that a block reference stretches into an ellipse, per whole turn.
+constexpr int kEllipseChordsPerTurn = 64;
 
 // A hash that looks up string_views in a table of strings without making a string of each.
 struct NameHash {
@@ -105,39 +111,31 @@ class Loader {
           if (!next(pair)) break;
           if (pair.code == 2 && pair.value == "ENTITIES") {
             inEntities = true;
+          } else if (pair.code == 2 && pair.value == "BLOCKS") {
+            blocks_.readSection([this](DxfPair& p) { return next(p); }, [this] { pushBack(); });
           } else {
-            reader_.pushBack();
+            pushBack();
           }
         }
         continue;
       }
-      const std::string_view name = pair.value;
-      entityLine_ = pair.line;
-      if (name == "ENDSEC") {
+      if (pair.value == "ENDSEC") {
         inEntities = false;
-      } else if (name == "EOF") {
+        attributes_ = Attributes::None;
+      } else if (pair.value == "EOF") {
         break;
-      } else if (name == "LINE" || name == "3DLINE") {
-        readLine();
-      } else if (name == "POINT") {
-        readPoint();
-      } else if (name == "TEXT") {
-        readText();
-      } else if (name == "CIRCLE" || name == "ARC") {
-        readArc(name);
-      } else if (name == "POLYLINE") {
-        readPolyline();
-      } else if (name == "LWPOLYLINE") {
-        readLwPolyline();
-      } else if (name != "VERTEX" && name != "SEQEND" && name != "ATTRIB") {
-        // Attributes and vertices belong to the entity before them.
-        leaveOut(name);
+      } else {
+        entityLine_ = pair.line;
+        readEntityOfKind(pair.value);
       }
     }
     if (aborted_) return UnderlayReadResult::Aborted;
     if (const std::string problem = reader_.problem(); !problem.empty()) log(problem);
     for (const auto& [kind, count] : leftOut_) {
       log("Pominięto obiekty DXF typu " + kind + ": " + formatInt(count));
+    }
+    if (undefinedBlocks_ > 0) {
+      log("Wstawienia bloków bez definicji: " + formatInt(undefinedBlocks_));
     }
     if (hidden_ > 0) {
       log("Pominięto obiekty niewidoczne (warstwy wyłączone lub zamrożone): " + formatInt(hidden_));
@@ -148,7 +146,46 @@ class Loader {
  private:
   bool stopped() const { return aborted_ || outOfMemory_; }
 
+  // One entity (or vertex, attribute, sequence end) beginning with the group-0 pair `name`.
+  void readEntityOfKind(std::string_view name) {
+    // Attributes belong to the block reference just before them, up to their SEQEND.
+    const Attributes attributes = attributes_;
+    attributes_ = Attributes::None;
+    if (name == "LINE" || name == "3DLINE") {
+      readLine();
+    } else if (name == "POINT") {
+      readPoint();
+    } else if (name == "TEXT") {
+      readText(false, false);
+    } else if (name == "CIRCLE" || name == "ARC") {
+      readArc(name);
+    } else if (name == "POLYLINE") {
+      readPolyline();
+    } else if (name == "LWPOLYLINE") {
+      readLwPolyline();
+    } else if (name == "INSERT") {
+      readInsert();
+    } else if (name == "ATTRIB" && attributes != Attributes::None) {
+      readText(true, attributes == Attributes::Hidden);
+      attributes_ = attributes;
+    } else if (name != "VERTEX" && name != "SEQEND" && name != "ATTRIB" &&
+               !(name == "ATTDEF" && depth_ > 0)) {
+      // Attributes and vertices belong to the entity before them; attribute definitions are
+      // the templates of the attributes drawn.
+      leaveOut(name);
+    }
+  }
+
+  void pushBack() {
+    if (depth_ > 0) {
+      stored_.pushBack();
+    } else {
+      reader_.pushBack();
+    }
+  }
+
   bool next(DxfPair& pair) {
+    if (depth_ > 0) return stored_.next(pair);
     if (!reader_.next(pair)) return false;
     if (reader_.position() >= nextProgress_ && hooks_.progress) {
       nextProgress_ = reader_.position() + hooks_.progressEvery;
@@ -157,7 +194,10 @@ class Loader {
     return true;
   }
 
+  // A line about an entity of a block is said once, not once for every placement of the block,
+  // which a drawing may hold a million times.
   void log(const std::string& text) {
+    if (depth_ > 0 && !saidInBlocks_.insert(text).second) return;
     if (hooks_.log) hooks_.log(text);
   }
 
@@ -181,7 +221,7 @@ class Loader {
     DxfPair pair;
     if (!next(pair)) return;
     if (pair.code == 0) {
-      reader_.pushBack();
+      pushBack();
     } else if (version) {
       encoding_.setVersion(pair.value);
     } else {
@@ -241,13 +281,15 @@ class Loader {
     DxfPair pair;
     while (!stopped() && next(pair)) {
       if (pair.code == 0) {
-        reader_.pushBack();
+        pushBack();
         return;
       }
       if (pair.code == 8 && !layerSeen_) {
         layerSeen_ = true;
-        hiddenEntity_ =
-            hiddenEntity_ || (!offLayers_.empty() && offLayers_.count(layerKey(pair.value)) > 0);
+        // Inside a block, layer 0 is the layer of the reference, which is shown.
+        const bool inherited = depth_ > 0 && pair.value == "0";
+        hiddenEntity_ = hiddenEntity_ || (!inherited && !offLayers_.empty() &&
+                                          offLayers_.count(layerKey(pair.value)) > 0);
       } else if (pair.code == 60) {
         const auto v = parseInt32(pair.value);
         hiddenEntity_ = hiddenEntity_ || (v && *v == 1);
@@ -308,7 +350,7 @@ class Loader {
       }
     });
     if (!keep() || !x1.seen || !y1.seen || !x2.seen || !y2.seen) return;
-    stored(underlay_.addElement(kUnderlayLine, x1.value, y1.value, x2.value, y2.value));
+    putElement(kUnderlayLine, x1.value, y1.value, x2.value, y2.value);
   }
 
   void readPoint() {
@@ -319,7 +361,7 @@ class Loader {
       if (p.code == 20) take(p, y);
     });
     if (!keep() || !x.seen || !y.seen) return;
-    stored(underlay_.addElement(kUnderlayPoint, x.value, y.value, x.value, y.value));
+    putElement(kUnderlayPoint, x.value, y.value, x.value, y.value);
   }
 
   // The extrusion direction (210/220/230); anything but +Z puts the entity in its own plane.
@@ -365,12 +407,24 @@ class Loader {
     }
   };
 
-  void readText() {
+  // A TEXT, or an ATTRIB of a block reference: its vertical alignment is in 74, flag 1 of its
+  // 70 hides it, and the attributes of a hidden reference are hidden with it.
+  void readText(bool attribute, bool hidden) {
     beginEntity();
+    hiddenEntity_ = hidden;
     Value x, y, z, height, rotation, ax, ay, horizontal, vertical;
     Extrusion extrusion;
     bool hasText = false;
     readEntity([&](const DxfPair& p) {
+      if (attribute && (p.code == 73 || p.code == 74)) {
+        if (p.code == 74) take(p, vertical);
+        return;
+      }
+      if (attribute && p.code == 70) {
+        const auto flags = parseInt32(p.value);
+        hiddenEntity_ = hiddenEntity_ || (flags && (*flags & 1) != 0);
+        return;
+      }
       switch (p.code) {
         case 10:
           return take(p, x);
@@ -419,8 +473,7 @@ class Loader {
       angle = plane.worldAngle(angle);
     }
     if (!finite({wx, wy, angle})) return;
-    stored(underlay_.addText(wx, wy, angle, height.value,
-                             hasText ? underlayText(text_, encoding_) : std::string()));
+    putText(wx, wy, angle, height.value, hasText ? underlayText(text_, encoding_) : std::string());
   }
 
   void readArc(std::string_view name) {
@@ -461,7 +514,7 @@ class Loader {
       }
     }
     const ArcAngles angles = arcAngles(s, e);
-    stored(underlay_.addArc(cx, cy, angles.start, angles.end, radius.value));
+    putArc(cx, cy, angles.start, angles.end, radius.value);
   }
 
   // One segment of a polyline, straight or (with a bulge) an arc through both vertices, added
@@ -504,8 +557,11 @@ class Loader {
     }
     for (std::size_t k = 0; k < pieces_.size() && !stopped(); ++k) {
       const Piece& p = pieces_[k];
-      stored(p.kind == kUnderlayArc ? underlay_.addArc(p.a1, p.a2, p.a3, p.a4, p.radius)
-                                    : underlay_.addElement(p.kind, p.a1, p.a2, p.a3, p.a4));
+      if (p.kind == kUnderlayArc) {
+        putArc(p.a1, p.a2, p.a3, p.a4, p.radius);
+      } else {
+        putElement(p.kind, p.a1, p.a2, p.a3, p.a4);
+      }
     }
   }
 
@@ -540,7 +596,7 @@ class Loader {
       if (pair.code != 0) continue;
       if (pair.value != "VERTEX") {
         // Without SEQEND the polyline ends where the next entity begins.
-        if (pair.value != "SEQEND") reader_.pushBack();
+        if (pair.value != "SEQEND") pushBack();
         break;
       }
       beginEntity();
@@ -614,6 +670,186 @@ class Loader {
     storePath(vertices, (code(flags.value) & 1) != 0);
   }
 
+  // The elements of the entity read, in the world's coordinates.
+  void putElement(std::uint16_t kind, double a1, double a2, double a3, double a4) {
+    if (depth_ > 0) {
+      double z = 0;
+      transform_.apply(a1, a2, 0, a1, a2, z);
+      transform_.apply(a3, a4, 0, a3, a4, z);
+      if (!finite({a1, a2, a3, a4})) return;
+    }
+    stored(underlay_.addElement(kind, a1, a2, a3, a4));
+  }
+
+  // The plan image of a direction of the block.
+  void planDirection(double dx, double dy, double& px, double& py) const {
+    px = transform_.m[0][0] * dx + transform_.m[0][1] * dy;
+    py = transform_.m[1][0] * dx + transform_.m[1][1] * dy;
+  }
+
+  void putText(double x, double y, double angle, double height, std::string text) {
+    if (depth_ > 0) {
+      double z = 0, ux = 0, uy = 0, vx = 0, vy = 0;
+      transform_.apply(x, y, 0, x, y, z);
+      planDirection(std::cos(angle), std::sin(angle), ux, uy);
+      planDirection(-std::sin(angle), std::cos(angle), vx, vy);
+      angle = positiveAngle(std::atan2(uy, ux));
+      height *= std::hypot(vx, vy);
+      if (!finite({x, y, angle, height})) return;
+    }
+    stored(underlay_.addText(x, y, angle, height, std::move(text)));
+  }
+
+  // An arc stays an arc where the block is only turned, mirrored or scaled alike in X and Y; a
+  // block stretched more one way than the other makes it an ellipse, drawn as chords.
+  void putArc(double cx, double cy, double start, double end, double radius) {
+    if (depth_ == 0) return stored(underlay_.addArc(cx, cy, start, end, radius));
+    double ux = 0, uy = 0, vx = 0, vy = 0, z = 0;
+    planDirection(1, 0, ux, uy);
+    planDirection(0, 1, vx, vy);
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    const double sweep = end >= start ? end - start : end + kTwoPi - start;
+    double wx = 0, wy = 0;
+    transform_.apply(cx, cy, 0, wx, wy, z);
+    const bool similar = std::fabs(lu - lv) <= 1e-9 * std::max(lu, lv) &&
+                         std::fabs(ux * vx + uy * vy) <= 1e-9 * lu * lv;
+    if (similar && lu > 0) {
+      const bool mirrored = ux * vy - uy * vx < 0;
+      double sx = 0, sy = 0;
+      planDirection(std::cos(start), std::sin(start), sx, sy);
+      double a = positiveAngle(std::atan2(sy, sx));
+      double b = mirrored ? a - sweep : a + sweep;
+      if (mirrored) std::swap(a, b);
+      a = positiveAngle(a);
+      b = sweep >= kTwoPi ? a + kTwoPi : positiveAngle(b);
+      if (!finite({wx, wy, a, b, radius * lu})) return;
+      return stored(underlay_.addArc(wx, wy, a, b, radius * lu));
+    }
+    if (!(sweep > 0)) return;
+    const int chords = std::max(
+        2, static_cast<int>(std::ceil(std::min(sweep, kTwoPi) / kTwoPi * kEllipseChordsPerTurn)));
+    double px = cx + radius * std::cos(start), py = cy + radius * std::sin(start);
+    for (int k = 1; k <= chords && !stopped(); ++k) {
+      const double a = start + std::min(sweep, kTwoPi) * k / chords;
+      const double qx = cx + radius * std::cos(a), qy = cy + radius * std::sin(a);
+      putElement(kUnderlayLine, px, py, qx, qy);
+      px = qx, py = qy;
+    }
+  }
+
+  // A block reference: the entities of its block (every cell of a MINSERT array) in its place;
+  // its attributes follow it.
+  void readInsert() {
+    beginEntity();
+    Value x, y, z, sx{1}, sy{1}, sz{1}, rotation, columns{1}, rows{1}, columnSpacing, rowSpacing;
+    Extrusion extrusion;
+    bool named = false;
+    std::string name;
+    readEntity([&](const DxfPair& p) {
+      switch (p.code) {
+        case 2:
+          if (!named) name.assign(p.value);
+          named = true;
+          return;
+        case 10:
+          return take(p, x);
+        case 20:
+          return take(p, y);
+        case 30:
+          return take(p, z);
+        case 41:
+          return take(p, sx);
+        case 42:
+          return take(p, sy);
+        case 43:
+          return take(p, sz);
+        case 50:
+          return take(p, rotation);
+        case 70:
+          return take(p, columns);
+        case 71:
+          return take(p, rows);
+        case 44:
+          return take(p, columnSpacing);
+        case 45:
+          return take(p, rowSpacing);
+        default:
+          return extrusion.take(*this, p);
+      }
+    });
+    const bool hidden = hiddenEntity_;
+    if (keep()) {
+      if (const DxfBlock* block = blocks_.find(name)) {
+        const InsertPlacement placement{
+            x.value,          y.value,           z.value,           sx.value,
+            sy.value,         sz.value,          rotation.value,    columnSpacing.value,
+            rowSpacing.value, extrusion.x.value, extrusion.y.value, extrusion.z.value,
+            block->baseX,     block->baseY,      block->baseZ};
+        const long long columnCount =
+            columns.value >= 1 && columns.value < 1e9 ? static_cast<long long>(columns.value) : 1;
+        const long long rowCount =
+            rows.value >= 1 && rows.value < 1e9 ? static_cast<long long>(rows.value) : 1;
+        bool going = true;
+        for (long long row = 0; going && row < rowCount; ++row) {
+          for (long long column = 0; going && column < columnCount; ++column) {
+            AffineTransform cell;
+            going = !stopped() && !limitLogged_ && insertTransform(placement, column, row, cell) &&
+                    expand(*block, cell);
+          }
+        }
+      } else {
+        ++undefinedBlocks_;
+      }
+    }
+    // Set after the expansion, which reads entities of its own.
+    attributes_ = hidden ? Attributes::Hidden : Attributes::Shown;
+  }
+
+  // Reads the entities of a block placed by `cell`; false when the block may not be expanded.
+  bool expand(const DxfBlock& block, const AffineTransform& cell) {
+    for (const DxfBlock* outer : expanding_) {
+      if (outer != &block) continue;
+      if (selfReferencesLogged_.insert(&block).second) {
+        log("Blok " + encoding_.decode(std::string_view(block.name).substr(0, kShownNameBytes)) +
+            " wstawia sam siebie: tego wstawienia nie rozwinięto");
+      }
+      return false;
+    }
+    if (depth_ >= kDeepestNesting) {
+      if (!nestingLogged_) {
+        nestingLogged_ = true;
+        log("Bloków zagnieżdżonych głębiej niż " + formatInt(kDeepestNesting) +
+            " poziomów nie rozwinięto");
+      }
+      return false;
+    }
+    const DxfStoredPairReader outerPairs = stored_;
+    const AffineTransform outerTransform = transform_;
+    const std::size_t outerLine = entityLine_;
+    stored_ = DxfStoredPairReader(&block.pairs);
+    transform_ = outerTransform.after(cell);
+    expanding_.push_back(&block);
+    ++depth_;
+    DxfPair pair;
+    while (!stopped() && next(pair)) {
+      if (pair.code != 0) continue;
+      if (pair.value == "ENDBLK" || limitLogged_) break;
+      if (++expanded_ > hooks_.mostBlockEntities) {
+        limitLogged_ = true;
+        log("Rozwijanie bloków przerwano po " + formatInt(hooks_.mostBlockEntities) + " obiektach");
+        break;
+      }
+      entityLine_ = pair.line;
+      readEntityOfKind(pair.value);
+    }
+    --depth_;
+    expanding_.pop_back();
+    stored_ = outerPairs;
+    transform_ = outerTransform;
+    entityLine_ = outerLine;
+    return !limitLogged_;
+  }
+
   DxfPairReader& reader_;
   DxfUnderlay& underlay_;
   const UnderlayReadHooks& hooks_;
@@ -633,6 +869,21 @@ class Loader {
   std::vector<Piece> pieces_;
   std::size_t entityLine_ = 0;  // of the group-0 pair that opened the entity being read
   std::string text_;
+  // The blocks of the drawing, and the expansion under way: how deep, from where the pairs
+  // come, where they go, the blocks on the way in.
+  DxfBlockTable blocks_;
+  int depth_ = 0;
+  DxfStoredPairReader stored_;
+  AffineTransform transform_;
+  std::vector<const DxfBlock*> expanding_;
+  long long expanded_ = 0;
+  long long undefinedBlocks_ = 0;
+  bool nestingLogged_ = false;
+  std::unordered_set<std::string> saidInBlocks_;
+  bool limitLogged_ = false;
+  std::unordered_set<const DxfBlock*> selfReferencesLogged_;
+  enum class Attributes { None, Shown, Hidden };
+  Attributes attributes_ = Attributes::None;
 };
 
 }  // namespace

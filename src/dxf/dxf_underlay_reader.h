@@ -1,6 +1,7 @@
 // The reader of a DXF drawing into the underlay's element table: the LINE, 3DLINE, POINT, TEXT,
-// CIRCLE, ARC, POLYLINE and LWPOLYLINE entities of the ENTITIES section, read as group-code/value
-// pairs so that a layer or a text that reads like an entity name or a group code is only a value.
+// CIRCLE, ARC, POLYLINE and LWPOLYLINE entities of the ENTITIES section, and those of the blocks
+// its INSERT entities place, with their attributes as texts, read as group-code/value pairs so that
+// a layer or a text that reads like an entity name or a group code is only a value.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,9 @@ struct UnderlayReadHooks {
   // Called now and then with the bytes read so far; returns true to stop the load.
   std::function<bool(std::uintmax_t bytesRead)> progress;
   std::uintmax_t progressEvery = 1 << 16;
+  // How many entities the expansion of blocks may read in all, so that blocks inserting each
+  // other many times over cannot make the reading run without end.
+  long long mostBlockEntities = 8'000'000;
 };
 
 enum class UnderlayReadResult { Finished, Aborted, OutOfMemory };

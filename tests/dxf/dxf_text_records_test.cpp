@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <tuple>
@@ -46,14 +48,168 @@ struct Converted {
   Lines log;
 };
 
-Converted convert(const std::string& bytes, const CoordinateMapping& mapping = {}) {
+Converted convert(const std::string& bytes, const CoordinateMapping& mapping = {},
+                  long long mostBlockEntities = 8'000'000) {
   Converted c;
   DxfPairReader reader;
   reader.openBytes(bytes);
   DxfTextHooks hooks;
+  hooks.mostBlockEntities = mostBlockEntities;
   hooks.log = [&c](const std::string& l) { c.log.push_back(l); };
   convertDxfPairsToText(reader, mapping, c.records, hooks);
   return c;
+}
+
+// A block of a name and base point holding the given pairs.
+std::string block(const std::string& name, const std::string& base, const std::string& pairs) {
+  return "0 BLOCK|8 0|2 " + name + "|70 0|" + base + "|3 " + name + "|" + pairs + "0 ENDBLK|8 0|";
+}
+
+TEST(DxfTextRecords, Blocks) {
+  // A point and a spot height, 1 right and 2 up of the base point (10, 10, 0).
+  const std::string h = block("H", "10 10|20 10|30 0",
+                              "0 POINT|8 0|10 11|20 10|30 5|0 TEXT|8 0|10 10|20 12|30 0|40 1|1 "
+                              "100.50|");
+  const std::string tables =
+      "0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 OFF|62 -7|0 ENDTAB|0 ENDSEC|";
+  struct Case {
+    const char* what;
+    std::string blocks;
+    std::string entities;
+    Lines records;
+    Lines log;
+    long long limit = 8'000'000;
+    std::string tables = {};
+  };
+  std::string chain;  // B0 inserts B1 ... B17, each with a point at the height of its number
+  for (int k = 0; k < 18; ++k) {
+    const std::string n = std::to_string(k), inner = std::to_string(k + 1);
+    chain += block("B" + n, "10 0|20 0|30 0",
+                   "0 POINT|10 0|20 0|30 " + n + "|" +
+                       (k < 17 ? "0 INSERT|2 B" + inner + "|10 0|20 0|" : std::string()));
+  }
+  Lines chainRecords;
+  for (int k = 0; k < 16; ++k) chainRecords.push_back("0.00,0.00," + std::to_string(k) + ".00");
+  const Case cases[] = {
+      {"the base point goes to the insertion point",
+       h,
+       "0 INSERT|8 0|2 H|10 100|20 200|30 0",
+       {"101.00,200.00,5.00", "100.00,202.00,100.50"},
+       {}},
+      {"rotated and scaled, the height with the Z scale and the insertion's Z",
+       h,
+       "0 INSERT|8 0|2 h|10 100|20 200|30 1|41 2|42 2|43 3|50 90",
+       {"100.00,202.00,16.00", "96.00,200.00,100.50"},
+       {}},
+      {"nested references turn with the outer one",
+       h + block("N", "10 0|20 0|30 0", "0 INSERT|8 0|2 H|10 5|20 0|30 0|50 90|"),
+       "0 INSERT|8 0|2 N|10 100|20 200|50 90",
+       {"99.00,205.00,5.00", "100.00,203.00,100.50"},
+       {}},
+      {"MINSERT: rows and columns, spacing turned but not scaled",
+       block("P", "10 0|20 0|30 0", "0 POINT|10 1|20 0|30 0|"),
+       "0 INSERT|2 P|10 0|20 0|41 2|42 2|70 2|71 2|44 10|45 20|50 90",
+       {"0.00,2.00,0.00", "0.00,12.00,0.00", "-20.00,2.00,0.00", "-20.00,12.00,0.00"},
+       {}},
+      {"an extrusion of (0, 0, -1) mirrors X and Z",
+       h,
+       "0 INSERT|2 H|10 100|20 200|30 0|210 0|220 0|230 -1",
+       {"-101.00,200.00,-5.00", "-100.00,202.00,100.50"},
+       {}},
+      {"a polyline in object coordinates inside a block is named once",
+       block("O", "10 0|20 0|30 0",
+             "0 LWPOLYLINE|90 1|210 0|220 0|230 -1|10 1|20 1|0 POLYLINE|66 1|210 0|220 0|230 "
+             "-1|0 VERTEX|10 1|20 1|0 SEQEND|0 POINT|10 1|20 1|"),
+       "0 INSERT|2 O|10 0|20 0|70 2|44 1",
+       {"1.00,1.00,0.00", "2.00,1.00,0.00"},
+       {"LWPOLYLINE zapisana z OCS nie potrafię zdekodować",
+        "POLYLINE zapisana z OCS nie potrafię zdekodować"}},
+      {"a block inserting itself is expanded once",
+       block("S", "10 0|20 0|30 0", "0 POINT|10 1|20 1|30 1|0 INSERT|2 S|10 10|20 0|"),
+       "0 INSERT|2 S|10 0|20 0",
+       {"1.00,1.00,1.00"},
+       {"Blok S wstawia sam siebie: tego wstawienia nie rozwinięto"}},
+      {"a block inserting itself through another",
+       block("A", "10 0|20 0|30 0", "0 INSERT|2 B|10 0|20 0|") +
+           block("B", "10 0|20 0|30 0", "0 POINT|10 2|20 2|30 2|0 INSERT|2 A|10 0|20 0|"),
+       "0 INSERT|2 A|10 0|20 0",
+       {"2.00,2.00,2.00"},
+       {"Blok A wstawia sam siebie: tego wstawienia nie rozwinięto"}},
+      {"layer 0 inside a block is the reference's layer",
+       block("T", "10 0|20 0|30 0", "0 TEXT|8 0|10 1|20 1|1 12.50|0 TEXT|8 X|10 2|20 2|1 7.25|"),
+       "0 POINT|8 PUNKTY|10 1|20 1|30 12.5|0 INSERT|8 RZEDNE|2 T|10 0|20 0",
+       {"1.00,1.00,12.50", "2.00,2.00,7.25"},
+       {"Pominięto opisy punktów z warstw NR_PKTOW, SYMB-PKT, SYMBOLE, PIKPOPRZ i RZEDNE: 1"}},
+      {"a hidden reference hides its attributes; hidden layers inside blocks",
+       block("Q", "10 0|20 0|30 0", "0 POINT|8 OFF|10 1|20 1|0 POINT|8 0|10 3|20 3|"),
+       "0 INSERT|8 OFF|2 Q|10 0|20 0|66 1|0 ATTRIB|8 V|10 1|20 1|1 5.5|0 SEQEND|0 INSERT|8 V|2 "
+       "Q|10 0|20 0",
+       {"3.00,3.00,0.00"},
+       {"Pominięto obiekty niewidoczne (warstwy wyłączone lub zamrożone): 3"},
+       8'000'000,
+       tables},
+      {"attributes are texts where they stand; invisible ones and stray ones give nothing",
+       h,
+       "0 INSERT|8 0|2 H|10 100|20 200|50 45|41 3|66 1|0 ATTRIB|8 0|10 50|20 60|30 0|1 "
+       "Rz=123,45|2 RZ|0 ATTRIB|8 0|10 51|20 61|1 9.99|2 X|70 1|0 ATTRIB|10 52|20 62|1 P12|0 "
+       "SEQEND|0 ATTRIB|10 0|20 0|1 3.0",
+       {"102.12,202.12,5.00", "98.59,201.41,100.50", "50.00,60.00,123.45"},
+       {"Pominięto obiekty niewidoczne (warstwy wyłączone lub zamrożone): 1",
+        "Teksty bez rzędnej: 1"}},
+      {"attributes of a reference inside a block lie in that block",
+       block("E", "10 0|20 0|30 0", "0 ATTDEF|10 0|20 0|1 0.00|2 RZ|") +
+           block("W", "10 0|20 0|30 0",
+                 "0 INSERT|2 E|10 0|20 0|66 1|0 ATTRIB|10 3|20 0|1 44.5|0 SEQEND|"),
+       "0 INSERT|2 W|10 100|20 200|50 90",
+       {"100.00,203.00,44.50"},
+       {}},
+      {"nesting deeper than 16 blocks is cut off",
+       chain,
+       "0 INSERT|2 B0|10 0|20 0",
+       chainRecords,
+       {"Bloków zagnieżdżonych głębiej niż 16 poziomów nie rozwinięto"}},
+      {"the expansion stops after its count of entities",
+       block("P", "10 0|20 0|30 0", "0 POINT|10 1|20 0|30 0|"),
+       "0 INSERT|2 P|10 0|20 0|70 3|71 2|44 1|45 1",
+       {"1.00,0.00,0.00", "2.00,0.00,0.00", "3.00,0.00,0.00", "1.00,1.00,0.00", "2.00,1.00,0.00"},
+       {"Rozwijanie bloków przerwano po 5 obiektach"},
+       5},
+      {"exactly its count of entities is expanded whole",
+       block("P", "10 0|20 0|30 0", "0 POINT|10 1|20 0|30 0|"),
+       "0 INSERT|2 P|10 0|20 0|70 5|44 1",
+       {"1.00,0.00,0.00", "2.00,0.00,0.00", "3.00,0.00,0.00", "4.00,0.00,0.00", "5.00,0.00,0.00"},
+       {},
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Converted got = convert(dxf(c.tables + "0 SECTION|2 BLOCKS|" + c.blocks + "0 ENDSEC|" +
+                                      kEntities + c.entities + kEnd),
+                                  {}, c.limit);
+    EXPECT_EQ(got.records, c.records);
+    EXPECT_EQ(got.log, c.log);
+  }
+}
+
+// Base maps of height blocks written by another library, with the records that library's own
+// expansion of the blocks gives (tests/data/dxf/make_height_blocks.py wrote both).
+TEST(DxfTextRecords, HeightBlocksAsAnotherLibraryExpandsThem) {
+  const auto folder = std::filesystem::path(MERILON_SOURCE_DIR) / "tests" / "data" / "dxf";
+  for (const char* release : {"R2000", "R2018"}) {
+    SCOPED_TRACE(release);
+    const std::string name = std::string("height_blocks_") + release;
+    DxfPairReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.open(folder / (name + ".dxf"), error));
+    Lines records;
+    convertDxfPairsToText(reader, CoordinateMapping{}, records, DxfTextHooks{});
+    std::sort(records.begin(), records.end());
+    Lines expected;
+    std::ifstream in(folder / (name + ".txt"));
+    for (std::string line; std::getline(in, line);) expected.push_back(line);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(records, expected);
+  }
 }
 
 TEST(DxfTextRecords, EntityHandlers) {
@@ -80,6 +236,16 @@ TEST(DxfTextRecords, EntityHandlers) {
        "0 POLYLINE|8 0|66 1|70 0|0 VERTEX|8 0|10 1|20 1|30 1|0 VERTEX|8 0|10 2|20 2|0 VERTEX|10 "
        "3|20 3|30 3|0 SEQEND|0 POLYLINE|66 1|0 VERTEX|10 7|20 7|0 SEQEND",
        {"1.00,1.00,1.00,1", "2.00,2.00,0.00,0", "3.00,3.00,3.00,0", "7.00,7.00,0.00,1"},
+       {}},
+      {"a 2D polyline lies at its header's elevation unless a vertex has its own height",
+       "0 POLYLINE|66 1|70 1|10 0|20 0|30 152.25|0 VERTEX|10 1|20 1|0 VERTEX|10 2|20 2|30 0|0 "
+       "VERTEX|10 3|20 3|30 7|0 SEQEND",
+       {"1.00,1.00,152.25,1", "2.00,2.00,152.25,0", "3.00,3.00,7.00,0"},
+       {}},
+      {"a 3D polyline keeps the heights of its vertices",
+       "0 POLYLINE|66 1|70 8|10 0|20 0|30 152.25|0 VERTEX|10 1|20 1|30 0|0 VERTEX|10 2|20 2|0 "
+       "SEQEND",
+       {"1.00,1.00,0.00,1", "2.00,2.00,0.00,0"},
        {}},
       {"a polyline in object coordinates",
        "0 POLYLINE|66 1|210 0|220 0|230 -1|0 VERTEX|10 1|20 1|0 SEQEND|0 POINT|10 5|20 6|30 7",
@@ -124,7 +290,7 @@ TEST(DxfTextRecords, EntityHandlers) {
       {"kinds that give no records are counted in one line",
        "0 HATCH|8 0|0 SPLINE|0 HATCH|0 INSERT|2 B|0 ATTRIB|1 5.5|0 SEQEND|0 DIMENSION|0 VERTEX",
        {},
-       {"Pominięte obiekty: HATCH 2, SPLINE 1, INSERT 1, DIMENSION 1"}},
+       {"Pominięte obiekty: HATCH 2, SPLINE 1, DIMENSION 1", "Wstawienia bloków bez definicji: 1"}},
       {"an entity whose arithmetic overflows is left out, naming its line",
        "0 TEXT|10 1|20 2|30 3|210 1e308|220 1e308|230 1e308|1 7.0|0 POINT|10 4|20 5",
        {"4.00,5.00,0.00"},
@@ -432,9 +598,9 @@ TEST(DxfCorpus, EveryDrawingConvertsAndPointsMatchGdal) {
     hooks.log = [&log](const std::string& l) { log.push_back(l); };
     convertDxfPairsToText(reader, CoordinateMapping{}, records, hooks);
     if (!haveGdal || reader.isBinary()) continue;
-    // GDAL's point features (points, texts, and more of its own): each of our point and text
-    // records must be among them, at 0.01.
-    const std::string listing = runCommand("DXF_INLINE_BLOCKS=FALSE ogrinfo -ro -q -al '" +
+    // GDAL's point features with its blocks expanded (points, texts, and more of its own): each
+    // of our point and text records must be among them, at 0.01.
+    const std::string listing = runCommand("DXF_INLINE_BLOCKS=TRUE ogrinfo -ro -q -al '" +
                                            entry.path().string() + "' 2>/dev/null");
     std::set<std::string> gdalPoints;
     static const std::regex point("POINT Z? ?\\(([-0-9.e+]+) ([-0-9.e+]+)");

@@ -325,9 +325,12 @@ TEST(DxfUnderlayCorpus, EveryDrawingLoadsAndMatchesTheLineReaderWhereItPairsCorr
       continue;
     }
     // Our reader leaves out what the line reader would draw (hidden layers, kinds in planes,
-    // meshes) or draws what it would not (lightweight polylines, closing segments).
+    // meshes) or draws what it would not (lightweight polylines, closing segments, blocks).
     const std::string bytes = readAll(entry.path());
     bool different = bytes.find("LWPOLYLINE") != std::string::npos;
+    for (const char* insert : {"\nINSERT\r", "\nINSERT\n"}) {
+      different = different || bytes.find(insert) != std::string::npos;
+    }
     for (const std::string& l : log) {
       for (const char* mark : {"OCS", "siatka", "niewidoczne", "Błędny"}) {
         different = different || l.find(mark) != std::string::npos;

@@ -164,9 +164,9 @@ TEST(DxfUnderlayReader, Entities) {
        "0 SPLINE|10 0|20 0|0 INSERT|2 B|66 1|0 ATTRIB|1 X|0 SEQEND|0 SPLINE|0 ELLIPSE|0 "
        "POLYLINE|70 64|0 VERTEX|10 1|20 1|0 SEQEND|0 CIRCLE|10 0|20 0|40 1|210 1|220 0|230 0",
        {},
-       {"Pominięto obiekty DXF typu SPLINE: 2", "Pominięto obiekty DXF typu INSERT: 1",
-        "Pominięto obiekty DXF typu ELLIPSE: 1", "Pominięto obiekty DXF typu POLYLINE (siatka): 1",
-        "Pominięto obiekty DXF typu CIRCLE (OCS): 1"}},
+       {"Pominięto obiekty DXF typu SPLINE: 2", "Pominięto obiekty DXF typu ELLIPSE: 1",
+        "Pominięto obiekty DXF typu POLYLINE (siatka): 1",
+        "Pominięto obiekty DXF typu CIRCLE (OCS): 1", "Wstawienia bloków bez definicji: 1"}},
       {"kinds with letters of the code page or longer than the log shows, counted once each",
        "0 \xAF\xD3\xA3W|0 \xAF\xD3\xA3W|0 " + std::string(40, 'K') + "1|0 " + std::string(40, 'K') +
            "2|0 " + std::string(40, 'K'),
@@ -199,6 +199,87 @@ TEST(DxfUnderlayReader, Entities) {
     EXPECT_EQ(got.elements, c.elements);
     EXPECT_EQ(got.log, c.log);
   }
+}
+
+TEST(DxfUnderlayReader, Blocks) {
+  auto block = [](const std::string& name, const std::string& pairs) {
+    return "0 BLOCK|8 0|2 " + name + "|70 0|10 10|20 10|30 0|" + pairs + "0 ENDBLK|";
+  };
+  // A line, a quarter arc, a text and a point around the base point (10, 10).
+  const std::string g = block("G",
+                              "0 LINE|8 0|10 10|20 10|11 12|21 10|0 ARC|10 10|20 10|40 1|50 0|51 "
+                              "90|0 TEXT|10 10|20 12|40 1|50 0|1 A|0 POINT|8 0|10 11|20 11|");
+  const std::string layers =
+      "0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 0|62 -7|0 LAYER|2 OFF|62 -7|0 ENDTAB|0 "
+      "ENDSEC|";
+  struct Case {
+    const char* what;
+    std::string blocks, entities;
+    Lines elements;
+    Lines log;
+  };
+  const Case cases[] = {
+      {"turned and scaled",
+       g,
+       "0 INSERT|2 G|10 100|20 200|41 2|42 2|50 90",
+       {"line 100.0000,200.0000 100.0000,204.0000", "arc 100.0000,200.0000 r2.0000 1.5708..3.1416",
+        "text 96.0000,200.0000 1.5708 2.0000 A", "point 98.0000,202.0000"},
+       {}},
+      {"seen from below (extrusion 0, 0, -1): mirrored, arcs the other way round",
+       g,
+       "0 INSERT|2 G|10 0|20 0|210 0|220 0|230 -1",
+       {"line 0.0000,0.0000 -2.0000,0.0000", "arc 0.0000,0.0000 r1.0000 1.5708..3.1416",
+        "text 0.0000,2.0000 3.1416 1.0000 A", "point -1.0000,1.0000"},
+       {}},
+      {"MINSERT cells, nested blocks",
+       block("P", "0 POINT|10 11|20 10|") + block("N", "0 INSERT|2 P|10 10|20 10|70 2|44 5|"),
+       "0 INSERT|2 N|10 0|20 0|50 90",
+       {"point 0.0000,1.0000", "point 0.0000,6.0000"},
+       {}},
+      {"attributes are texts where they stand; invisible ones are hidden",
+       g,
+       "0 INSERT|2 Q|66 1|0 ATTRIB|10 5|20 6|40 2|50 0|1 12.5|0 ATTRIB|10 5|20 6|70 1|1 9|0 "
+       "SEQEND",
+       {"text 5.0000,6.0000 0.0000 2.0000 12.5"},
+       {"Wstawienia bloków bez definicji: 1",
+        "Pominięto obiekty niewidoczne (warstwy wyłączone lub zamrożone): 1"}},
+      {"layer 0 is the reference's; other hidden layers stay hidden, and so does a hidden "
+       "reference with its attributes",
+       layers + "0 SECTION|2 BLOCKS|" +
+           block("L", "0 POINT|8 0|10 11|20 11|0 POINT|8 OFF|10 12|20 12|"),
+       "0 INSERT|8 V|2 L|10 0|20 0|0 INSERT|8 OFF|2 L|10 0|20 0|66 1|0 ATTRIB|8 V|10 1|20 "
+       "1|1 X|0 SEQEND",
+       {"point 1.0000,1.0000"},
+       {"Pominięto obiekty niewidoczne (warstwy wyłączone lub zamrożone): 3"}},
+      {"a line about an entity of a block is said once for all its placements",
+       block("X", "0 POINT|10 1,5|20 0|0 ARC|10 0|20 0|40 1|210 1|220 0|230 0|"),
+       "0 INSERT|2 X|10 0|20 0|70 3",
+       {},
+       {"Nieczytelna liczba w wierszu 22 pliku DXF: 1,5",
+        "Pominięto obiekty DXF typu ARC (OCS): 3"}},
+      {"a block inserting itself",
+       block("S", "0 POINT|10 11|20 10|0 INSERT|2 S|10 0|20 0|"),
+       "0 INSERT|2 S|10 0|20 0",
+       {"point 1.0000,0.0000"},
+       {"Blok S wstawia sam siebie: tego wstawienia nie rozwinięto"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool ownSection = c.blocks.starts_with("0 SECTION|2 TABLES");
+    const Loaded got = load(dxf((ownSection ? "" : "0 SECTION|2 BLOCKS|") + c.blocks + "0 ENDSEC|" +
+                                kEntities + c.entities + kEnd));
+    EXPECT_EQ(got.elements, c.elements);
+    EXPECT_EQ(got.log, c.log);
+  }
+  // Stretched more one way than the other, a quarter circle becomes a quarter ellipse of 16
+  // chords, from (2, 0) to (0, 1).
+  const Loaded stretched =
+      load(dxf("0 SECTION|2 BLOCKS|" + block("C", "0 ARC|10 10|20 10|40 1|50 0|51 90|") +
+               "0 ENDSEC|" + kEntities + "0 INSERT|2 C|10 0|20 0|41 2" + kEnd));
+  ASSERT_EQ(stretched.elements.size(), 16u);
+  EXPECT_EQ(stretched.elements.front().substr(0, 20), "line 2.0000,0.0000 1");
+  EXPECT_EQ(stretched.elements.back().substr(stretched.elements.back().rfind(' ')),
+            " 0.0000,1.0000");
 }
 
 TEST(DxfUnderlayReader, LayersSectionsAndTheEndOfTheFile) {
