@@ -33,7 +33,9 @@ struct Settings {
 // order of the coordinates (1 northing first, 2 easting first).
 Settings readHeader(std::string_view line) {
   Settings settings;
-  settings.shortLayout = line.substr(4, 4) == "SDR2";
+  // The station scan meets every "00" line, however short: a header cut short is read as far
+  // as it goes.
+  settings.shortLayout = line.size() >= 4 && line.substr(4, 4) == "SDR2";
   line = trimField(line);
   if (line.size() < 10) return settings;
   const std::string_view units = line.substr(line.size() - 6);
