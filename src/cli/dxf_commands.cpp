@@ -102,11 +102,18 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
   return kExitOk;
 }
 
-int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env) {
+namespace {
+
+// One file's records written as text: a reading command of the main window ("Wczytaj dane z
+// DXF" or "z instrumentu") followed by "Zapisz dane txt". Log lines starting with `warning` are
+// also said on standard error; `nothing` says why a file that gives no record writes nothing.
+int runReadToText(const char* command, const std::vector<std::string>& words,
+                  const CliEnvironment& env, void (TFORM_Main::*read)(), std::string_view warning,
+                  std::string (*nothing)(const std::string& input, const std::string& out)) {
   CliArgs args;
-  if (const int status = parseCommandArgs("dxf2txt", words, args); status != kExitOk) return status;
+  if (const int status = parseCommandArgs(command, words, args); status != kExitOk) return status;
   if (args.positional.size() != 1 || !args.option("o")) {
-    return usageError("dxf2txt");
+    return usageError(command);
   }
   const std::string input = args.positional.front();
   if (const int status = checkInputFile(input); status != kExitOk) return status;
@@ -123,62 +130,42 @@ int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env)
   if (!program) return cliFail(kExitInput, "brak pamięci");
   TFORM_Main& main = program->main;
   platform.openAnswers.push_back(input);
-  main.Button14Click();
+  (main.*read)();
   printLog(main);
-  // What the drawing holds but the records leave out is a warning, also on standard error.
-  for (std::size_t k = 0; k < main.LogMemo.lineCount(); ++k) {
+  for (std::size_t k = 0; !warning.empty() && k < main.LogMemo.lineCount(); ++k) {
     const std::string_view line = main.LogMemo.line(k);
-    if (line.starts_with("Pominięte obiekty: ")) {
+    if (line.starts_with(warning)) {
       std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
   }
   if (failed) return kExitInput;
   // The writer leaves no file for no records; that is no success, and the user learns why.
-  if (main.PreviewMemo.lineCount() == 0) {
-    return cliFail(kExitInput, "rysunek " + input +
-                                   " nie zawiera punktów ani tekstów dających rekordy; nie "
-                                   "zapisano pliku " +
-                                   out);
-  }
+  if (main.PreviewMemo.lineCount() == 0) return cliFail(kExitInput, nothing(input, out));
   platform.saveAnswers.push_back(out);
   main.Button15Click();
   if (failed || !fileExists(out)) return kExitInput;
   return kExitOk;
 }
 
-int runRaw2Txt(const std::vector<std::string>& words, const CliEnvironment& env) {
-  CliArgs args;
-  if (const int status = parseCommandArgs("raw2txt", words, args); status != kExitOk) return status;
-  if (args.positional.size() != 1 || !args.option("o")) {
-    return usageError("raw2txt");
-  }
-  const std::string input = args.positional.front();
-  if (const int status = checkInputFile(input); status != kExitOk) return status;
-  std::string out;
-  if (const int status = checkOutputName(*args.option("o"), ".txt", args.has("force"), out);
-      status != kExitOk) {
-    return status;
-  }
+}  // namespace
 
-  CliPlatform platform;
-  bool failed = false;
-  platform.answer = batchAnswers(failed);
-  auto program = startCliProgram(platform, env);
-  if (!program) return cliFail(kExitInput, "brak pamięci");
-  TFORM_Main& main = program->main;
-  platform.openAnswers.push_back(input);
-  main.Button24Click();
-  printLog(main);
-  if (failed) return kExitInput;
-  if (main.PreviewMemo.lineCount() == 0) {
-    return cliFail(
-        kExitInput,
-        "plik " + input + " nie zawiera punktów dających rekordy; nie zapisano pliku " + out);
-  }
-  platform.saveAnswers.push_back(out);
-  main.Button15Click();
-  if (failed || !fileExists(out)) return kExitInput;
-  return kExitOk;
+int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env) {
+  // What the drawing holds but the records leave out is a warning, also on standard error.
+  return runReadToText("dxf2txt", words, env, &TFORM_Main::Button14Click, "Pominięte obiekty: ",
+                       [](const std::string& input, const std::string& out) {
+                         return "rysunek " + input +
+                                " nie zawiera punktów ani tekstów dających rekordy; nie "
+                                "zapisano pliku " +
+                                out;
+                       });
+}
+
+int runRaw2Txt(const std::vector<std::string>& words, const CliEnvironment& env) {
+  return runReadToText("raw2txt", words, env, &TFORM_Main::Button24Click, {},
+                       [](const std::string& input, const std::string& out) {
+                         return "plik " + input +
+                                " nie zawiera punktów dających rekordy; nie zapisano pliku " + out;
+                       });
 }
 
 }  // namespace merilon::cli
