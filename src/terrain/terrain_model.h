@@ -1,0 +1,85 @@
+// The terrain model: a constrained Delaunay triangulation of the points with a height and of the
+// breaklines, heights anywhere inside it, and single-point updates after the drawing window's
+// edits. The triangulation library stays behind this interface (only src/terrain/*.cpp see it).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "points/world_box.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_mesh.h"
+
+namespace merilon {
+
+class PointStore;
+
+struct TerrainOptions {
+  // Border triangles with an edge longer than this are taken away, from the outside in,
+  // repeatedly; 0: the model keeps the convex hull.
+  double maxBorderEdge = 0;
+};
+
+enum class TerrainBuildStatus {
+  Built,
+  TooFewPoints,  // fewer than three points with a height not all on one line: no triangle
+  Aborted,       // the progress callback asked to stop; the model is left empty
+  OutOfMemory,
+};
+
+struct TerrainBuildReport {
+  int vertexCount = 0;     // model vertices (points and breakline vertices)
+  int triangleCount = 0;   // inside the border
+  int breaklineCount = 0;  // lines kept as constraints
+  // Points left out because an earlier point lies at the same X, Y to the millimetre: how many,
+  // and the store indexes of the first few of them.
+  int duplicateCount = 0;
+  std::vector<int> duplicateExamples;
+  // Breaklines whose every height is 0 (2D lines), left out.
+  int flatBreaklineCount = 0;
+  double seconds = 0;
+};
+
+// Called now and then with the share done (0..100); returns false to stop the building.
+using TerrainProgress = std::function<bool(int percent)>;
+
+class TerrainModel {
+ public:
+  TerrainModel();
+  ~TerrainModel();
+  TerrainModel(TerrainModel&&) noexcept;
+  TerrainModel& operator=(TerrainModel&&) noexcept;
+
+  TerrainBuildStatus build(const PointStore& points, const std::vector<TerrainLine>& breaklines,
+                           const TerrainOptions& options, const TerrainProgress& progress,
+                           TerrainBuildReport& report);
+  void clear();
+  bool empty() const;  // no triangle
+
+  // Linear in the triangle holding (x, y); nothing outside the model. Repeated queries walk on
+  // from the triangle found last.
+  std::optional<double> heightAt(double x, double y) const;
+
+  // The triangles inside the border, made again only after a change.
+  const TerrainMesh& mesh() const;
+  // The lines kept as constraints, with the vertices they were given.
+  const std::vector<TerrainLine>& breaklines() const;
+  WorldBox extent() const;
+  // Grows with every change of the model, so that what is drawn or computed from it knows when
+  // to compute again.
+  std::uint64_t revision() const;
+
+  // Brings the vertex of point `index` in line with the store after a single-point change: the
+  // point moved, gained or lost a height, was appended, or was taken away (index beyond
+  // pointCount()). Updates the triangulation locally instead of building it again.
+  void updatePoint(const PointStore& points, int index);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace merilon
