@@ -69,10 +69,6 @@ TerrainSourcesStatus drawingLines(const TerrainSourceSettings& settings,
   std::string summary = "Linie nieciągłości z pliku " + file + ": " + formatInt(out.drawingLines);
   if (!names.empty()) summary += " (warstwy: " + layerList(names) + ")";
   out.log.push_back(summary);
-  if (out.flatDrawingLines > 0) {
-    out.log.push_back("Linie nieciągłości bez wysokości (2D), pominięte w modelu: " +
-                      formatInt(out.flatDrawingLines));
-  }
   out.breaklines = std::move(lines);
   return TerrainSourcesStatus::Ok;
 }

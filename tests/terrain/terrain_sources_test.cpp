@@ -41,13 +41,14 @@ TEST(TerrainSources, TheDrawingsLayersAndThePointCodes) {
     bool codeLines;
     std::vector<std::string> codes;  // of the lines, in order
     std::vector<std::string> log;
+    int flat;  // 2D lines among them, which the model's log counts
   } cases[] = {
       {"every layer with a height, its 2D lines counted",
        "",
        false,
        {"KR", "KR", "SK"},
-       {"Linie nieciągłości z pliku " + file + ": 3 (warstwy: KR, SK)",
-        "Linie nieciągłości bez wysokości (2D), pominięte w modelu: 1"}},
+       {"Linie nieciągłości z pliku " + file + ": 3 (warstwy: KR, SK)"},
+       1},
       {"the layers asked for, one of them without heights, one not there",
        " sk, BUD ,BRAK",
        true,
@@ -55,8 +56,8 @@ TEST(TerrainSources, TheDrawingsLayersAndThePointCodes) {
        {"Warstwa BRAK nie ma linii z wysokościami w pliku " + file,
         "Warstwa BUD nie ma linii z wysokościami w pliku " + file,
         "Linie nieciągłości z pliku " + file + ": 2 (warstwy: SK)",
-        "Linie nieciągłości bez wysokości (2D), pominięte w modelu: 1",
-        "Linie z kodów punktów: 1 (z numerowanych symboli 1, wzdłuż trasy 0)"}},
+        "Linie z kodów punktów: 1 (z numerowanych symboli 1, wzdłuż trasy 0)"},
+       1},
   };
   for (const auto& c : cases) {
     TerrainSourceSettings settings;
@@ -72,6 +73,7 @@ TEST(TerrainSources, TheDrawingsLayersAndThePointCodes) {
     for (const auto& l : sources.breaklines) codes.push_back(l.code);
     EXPECT_EQ(codes, c.codes) << c.what;
     EXPECT_EQ(sources.log, c.log) << c.what;
+    EXPECT_EQ(sources.flatDrawingLines, c.flat) << c.what;
   }
 
   // A file that is no text DXF, or none at all, is a message.
