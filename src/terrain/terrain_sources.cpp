@@ -22,12 +22,13 @@ std::string layerList(const std::vector<std::string>& names) {
   return text;
 }
 
-TerrainSourcesStatus drawingLines(const TerrainSourceSettings& settings,
-                                  const TerrainSourceHooks& hooks, TerrainSources& out,
-                                  std::string& error) {
-  const std::string file = settings.breaklineFile.string();
+// Reads the lines of the drawing on the layers of `filter`.
+TerrainSourcesStatus readLines(const std::filesystem::path& path, const DxfLayerFilter& filter,
+                               const TerrainSourceHooks& hooks, std::vector<TerrainLine>& lines,
+                               std::vector<std::string>& log, std::string& error) {
+  const std::string file = path.string();
   DxfPairReader reader;
-  if (!reader.open(settings.breaklineFile, error)) {
+  if (!reader.open(path, error)) {
     error = "Nie można odczytać pliku " + file + ": " + error;
     return TerrainSourcesStatus::CannotRead;
   }
@@ -36,13 +37,24 @@ TerrainSourcesStatus drawingLines(const TerrainSourceSettings& settings,
     return TerrainSourcesStatus::CannotRead;
   }
   DxfBreaklineHooks readHooks;
-  readHooks.log = [&out](const std::string& text) { out.log.push_back(text); };
+  readHooks.log = [&log](const std::string& text) { log.push_back(text); };
   readHooks.progress = hooks.progress;
   readHooks.progressEvery = hooks.progressEvery;
-  std::vector<TerrainLine> lines;
-  if (readDxfBreaklines(reader, settings.breaklineLayers, readHooks, lines) ==
-      DxfBreaklineResult::Aborted) {
+  if (readDxfBreaklines(reader, filter, readHooks, lines) == DxfBreaklineResult::Aborted) {
     return TerrainSourcesStatus::Aborted;
+  }
+  return TerrainSourcesStatus::Ok;
+}
+
+TerrainSourcesStatus drawingLines(const TerrainSourceSettings& settings,
+                                  const TerrainSourceHooks& hooks, TerrainSources& out,
+                                  std::string& error) {
+  const std::string file = settings.breaklineFile.string();
+  std::vector<TerrainLine> lines;
+  if (const TerrainSourcesStatus status =
+          readLines(settings.breaklineFile, settings.breaklineLayers, hooks, lines, out.log, error);
+      status != TerrainSourcesStatus::Ok) {
+    return status;
   }
   const std::vector<DxfBreaklineLayer> layers = breaklineLayers(lines);
   std::vector<std::string> names;
@@ -74,6 +86,17 @@ TerrainSourcesStatus drawingLines(const TerrainSourceSettings& settings,
 }
 
 }  // namespace
+
+TerrainSourcesStatus readBreaklineLayers(const std::filesystem::path& file,
+                                         const TerrainSourceHooks& hooks,
+                                         std::vector<DxfBreaklineLayer>& layers,
+                                         std::string& error) {
+  std::vector<TerrainLine> lines;
+  std::vector<std::string> log;
+  const TerrainSourcesStatus status = readLines(file, {}, hooks, lines, log, error);
+  layers = breaklineLayers(lines);
+  return status;
+}
 
 DxfLayerFilter parseLayerList(std::string_view text) {
   const std::vector<std::string> names = parseLineCodes(text);

@@ -53,6 +53,13 @@ TerrainSourcesStatus collectTerrainSources(const PointStore& points, Alignment* 
                                            const TerrainSourceHooks& hooks, TerrainSources& out,
                                            std::string& error);
 
+// The layers of the drawing that hold a line with a height, for the list of layers to tick (read
+// from the file, as the underlay keeps no heights). CannotRead as for collectTerrainSources.
+TerrainSourcesStatus readBreaklineLayers(const std::filesystem::path& file,
+                                         const TerrainSourceHooks& hooks,
+                                         std::vector<DxfBreaklineLayer>& layers,
+                                         std::string& error);
+
 // "KR, SK" or "A,B" of an option or a field: the names between commas, blanks around them
 // ignored.
 DxfLayerFilter parseLayerList(std::string_view text);

@@ -76,6 +76,14 @@ TEST(TerrainSources, TheDrawingsLayersAndThePointCodes) {
     EXPECT_EQ(sources.flatDrawingLines, c.flat) << c.what;
   }
 
+  std::vector<DxfBreaklineLayer> layers;
+  std::string error;
+  ASSERT_EQ(readBreaklineLayers(file, {}, layers, error), TerrainSourcesStatus::Ok);
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(layers[0].name + " " + std::to_string(layers[0].lines) + " " +
+                std::to_string(layers[0].flatLines) + ", " + layers[1].name,
+            "KR 1 1, SK");
+
   // A file that is no text DXF, or none at all, is a message.
   testing::writeBytes(folder / "bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22));
   for (const char* name : {"bin.dxf", "brak.dxf"}) {
