@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "alignment/alignment.h"
 #include "alignment/alignment_geometry.h"
@@ -53,27 +54,55 @@ void keepLines(std::vector<TerrainLine>& lines, std::vector<int>& pointsPerLine,
   }
 }
 
+// A symbol that one point alone carries names that point, not a line (the names the program
+// gives, "P00012", are such), and is passed over without a word; the points of a symbol used
+// more than once are the line's, those without a height counted.
 void numberedLines(const PointStore& points, std::vector<TerrainLine>& out,
                    CodeLinesReport& report) {
-  std::vector<TerrainLine> lines;
-  std::vector<int> pointsPerLine;
-  std::unordered_map<std::string_view, std::size_t> lineOfSymbol;
+  std::vector<std::pair<std::string_view, int>> numbered;
   for (int i = 1; i <= points.pointCount(); ++i) {
     const std::string_view symbol = points.pointName[u(i)].raw();
-    if (numberedLineCode(symbol).empty()) continue;
-    if (points.pointZ[u(i)] == NO_VALUE_F) {
-      ++report.withoutHeight;
-      continue;
-    }
-    auto [at, added] = lineOfSymbol.try_emplace(symbol, lines.size());
-    if (added) {
-      lines.push_back({decodeCp1250(symbol), {}, false});
-      pointsPerLine.push_back(0);
-    }
-    ++pointsPerLine[at->second];
-    appendVertex(lines[at->second], points.pointX[u(i)], points.pointY[u(i)], points.pointZ[u(i)]);
+    if (!numberedLineCode(symbol).empty()) numbered.emplace_back(symbol, i);
   }
-  keepLines(lines, pointsPerLine, out, report.numberedLines, report.alone);
+  // Sorting keeps the work in n log n however many symbols there are; each symbol's points
+  // stay in point-number order.
+  std::sort(numbered.begin(), numbered.end());
+  std::vector<TerrainLine> lines;
+  std::vector<int> pointsPerLine;
+  std::vector<int> firstIndex;
+  for (std::size_t from = 0; from < numbered.size();) {
+    std::size_t to = from + 1;
+    while (to < numbered.size() && numbered[to].first == numbered[from].first) ++to;
+    if (to - from >= 2) {
+      TerrainLine line{decodeCp1250(numbered[from].first), {}, false};
+      int withHeight = 0;
+      for (std::size_t k = from; k < to; ++k) {
+        const auto i = u(numbered[k].second);
+        if (points.pointZ[i] == NO_VALUE_F) {
+          ++report.withoutHeight;
+          continue;
+        }
+        ++withHeight;
+        appendVertex(line, points.pointX[i], points.pointY[i], points.pointZ[i]);
+      }
+      lines.push_back(std::move(line));
+      pointsPerLine.push_back(withHeight);
+      firstIndex.push_back(numbered[from].second);
+    }
+    from = to;
+  }
+  // The lines in the order their symbols first occur.
+  std::vector<std::size_t> order(lines.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(),
+            [&firstIndex](std::size_t a, std::size_t b) { return firstIndex[a] < firstIndex[b]; });
+  std::vector<TerrainLine> ordered;
+  std::vector<int> orderedCounts;
+  for (std::size_t k : order) {
+    ordered.push_back(std::move(lines[k]));
+    orderedCounts.push_back(pointsPerLine[k]);
+  }
+  keepLines(ordered, orderedCounts, out, report.numberedLines, report.alone);
 }
 
 struct AlongPoint {

@@ -45,6 +45,9 @@ std::string_view numberedLineCode(std::string_view symbol);
 // exactly as written, capitals and small letters apart, as the cross-sections compare their
 // codes. Only points with a height become vertices.
 //
+// A numbered symbol that only one point carries is that point's name (the program names points
+// "P00012"), not a line, and is passed over without a count.
+//
 // Along the alignment a point continues the open line of its code and side whose last point
 // lies nearest across the road, and starts a new line when that one lies more than `gap` back in
 // chainage or farther across than along (a line along the road does not cross it: a ditch with

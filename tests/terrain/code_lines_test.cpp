@@ -135,11 +135,13 @@ TEST_F(CodeLinesFixture, JoinsByNumberAndAlongTheAxis) {
         {0.004, 30, 300, "KR"},
         {-0.006, 40, 400, "KR"},
         {3, 40, 400, "KR"},
-        {4, 10, 100, "KR7"}},
+        {4, 10, 100, "KR7"},
+        {5, 10, 100, "KR8"},
+        {5, 11, NO_VALUE_F, "KR8"}},
        "KR",
        50,
        "KR: 3,10 3,40\n",
-       {0, 1, 1, 2, 1, 2}},
+       {0, 1, 2, 2, 1, 2}},
   };
   for (const auto& c : cases) {
     CodeLinesReport report;
