@@ -18,6 +18,7 @@
 #include <CGAL/spatial_sort.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -198,16 +199,23 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
   pointVertex.assign(static_cast<std::size_t>(n) + 1, VertexHandle());
   input.reserve(lineVertexCount + static_cast<std::size_t>(n));
   table.reserve(lineVertexCount + static_cast<std::size_t>(n));
-  // The table is read a few points ahead of its use, so that its cache misses overlap.
+  // The table is read a few points ahead of its use, so that its cache misses overlap; the keys
+  // wait in a ring meanwhile.
   constexpr int kAhead = 8;
+  std::array<MillimetreKey, kAhead> ahead{};
+  auto keyAhead = [&](int i) {
+    const double ax = points.pointX[i], ay = points.pointY[i];
+    if (!usableCoordinate(ax) || !usableCoordinate(ay)) return;
+    ahead[static_cast<std::size_t>(i % kAhead)] = millimetreKey(ax, ay);
+    table.prefetch(ahead[static_cast<std::size_t>(i % kAhead)]);
+  };
+  for (int i = 1; i <= std::min(n, kAhead); ++i) keyAhead(i);
   for (int i = 1; i <= n; ++i) {
     if ((i & 0xFFFF) == 0 && !ask(static_cast<int>(10LL * i / n))) {
       return TerrainBuildStatus::Aborted;
     }
-    if (i + kAhead <= n) {
-      const double ax = points.pointX[i + kAhead], ay = points.pointY[i + kAhead];
-      if (usableCoordinate(ax) && usableCoordinate(ay)) table.prefetch(millimetreKey(ax, ay));
-    }
+    const MillimetreKey key = ahead[static_cast<std::size_t>(i % kAhead)];
+    if (i + kAhead <= n) keyAhead(i + kAhead);
     StorePoint p;
     const PointState state = storePoint(points, i, p);
     if (state == PointState::NoHeight) continue;
@@ -216,7 +224,6 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
       ++report.invalidPointCount;
       continue;
     }
-    const MillimetreKey key = millimetreKey(p.x, p.y);
     const std::int32_t id = table.find(key, buildKeyOf);
     if (id == 0) {
       table.add(key, i);
