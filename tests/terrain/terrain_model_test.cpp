@@ -370,7 +370,12 @@ TEST_F(TerrainFixture, OutOfMemoryLeavesAnEmptyModel) {
           static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + spareMegabytes * 1024 * 1024);
       const rlimit r{limit, limit};
       setrlimit(RLIMIT_AS, &r);
-      const TerrainBuildStatus status = build();
+      TerrainBuildStatus status = TerrainBuildStatus::Built;
+      try {
+        status = build();
+      } catch (...) {
+        _exit(2);  // the test framework would go on with the other tests in this child
+      }
       _exit(status == TerrainBuildStatus::OutOfMemory && model.empty() &&
                     !model.heightAt(500, 500) && report.triangleCount == 0
                 ? 0
