@@ -125,7 +125,9 @@ struct TerrainModel::Impl {
 
   void detachPoint(const PointStore& points, int index, std::vector<VertexHandle>& around);
   void attachPoint(int index, const StorePoint& p, std::vector<VertexHandle>& around);
-  VertexHandle insertPointVertex(int index, const StorePoint& p);
+  // `near`: vertices around the change, where the walk to the new place starts.
+  VertexHandle insertPointVertex(int index, const StorePoint& p,
+                                 const std::vector<VertexHandle>& near);
   void removeVertex(VertexHandle v, std::vector<VertexHandle>& around);
   void skip(int index, const MillimetreKey& key);
   void rebuildMesh() const;
@@ -363,9 +365,11 @@ void TerrainModel::Impl::skip(int index, const MillimetreKey& key) {
   skippedAt[index] = key;
 }
 
-VertexHandle TerrainModel::Impl::insertPointVertex(int index, const StorePoint& p) {
+VertexHandle TerrainModel::Impl::insertPointVertex(int index, const StorePoint& p,
+                                                   const std::vector<VertexHandle>& near) {
   const std::size_t before = cdt.number_of_vertices();
-  const VertexHandle v = cdt.insert(Point(p.x, p.y));
+  const VertexHandle v =
+      cdt.insert(Point(p.x, p.y), near.empty() ? FaceHandle() : near.back()->face());
   if (cdt.number_of_vertices() == before) {
     // A vertex the triangulation made where breaklines cross stands exactly here.
     v->info().pointIndex = index;
@@ -469,7 +473,7 @@ void TerrainModel::Impl::detachPoint(const PointStore& points, int index,
   removeVertex(v, around);
   if (next != 0) {
     // The next point's vertex goes where that point stands within the millimetre.
-    const VertexHandle nv = insertPointVertex(next, q);
+    const VertexHandle nv = insertPointVertex(next, q, around);
     table.add(key, next);
     pointVertex[static_cast<std::size_t>(next)] = nv;
     around.push_back(nv);
@@ -484,7 +488,7 @@ void TerrainModel::Impl::attachPoint(int index, const StorePoint& p,
   const MillimetreKey key = millimetreKey(p.x, p.y);
   const std::int32_t id = table.find(key, [&](std::int32_t i) { return keyOfId(i); });
   if (id == 0) {
-    const VertexHandle v = insertPointVertex(index, p);
+    const VertexHandle v = insertPointVertex(index, p, around);
     table.add(key, index);
     pointVertex[static_cast<std::size_t>(index)] = v;
     around.push_back(v);
@@ -511,7 +515,7 @@ void TerrainModel::Impl::attachPoint(int index, const StorePoint& p,
   table.remove(key, id);
   pointVertex[static_cast<std::size_t>(kept)] = VertexHandle();
   removeVertex(v, around);
-  const VertexHandle nv = insertPointVertex(index, p);
+  const VertexHandle nv = insertPointVertex(index, p, around);
   table.add(key, index);
   pointVertex[static_cast<std::size_t>(index)] = nv;
   around.push_back(nv);
@@ -589,7 +593,13 @@ void TerrainModel::clear() {
   impl_->revision = revision + 1;
 }
 
-bool TerrainModel::empty() const { return mesh().triangles.empty(); }
+bool TerrainModel::empty() const {
+  const Impl& m = *impl_;
+  if (!m.built || m.cdt.dimension() < 2) return true;
+  // Without a border to take away every finite face is a triangle of the model.
+  if (m.maxBorderEdge <= 0) return m.cdt.number_of_faces() == 0;
+  return mesh().triangles.empty();
+}
 
 std::optional<double> TerrainModel::heightAt(double x, double y) const {
   const Impl& m = *impl_;
