@@ -129,6 +129,14 @@ TEST_F(TerrainFixture, AbortThroughProgressLeavesTheModelEmpty) {
   EXPECT_TRUE(model.empty());
   EXPECT_FALSE(model.heightAt(500, 500).has_value());
   EXPECT_GT(model.revision(), before);
+  // A whole build asks often (every few milliseconds of work), in order, up to 100.
+  std::vector<int> asked;
+  ASSERT_EQ(model.build(
+                store, {}, {}, [&](int p) { return asked.push_back(p), true; }, report),
+            TerrainBuildStatus::Built);
+  EXPECT_GE(asked.size(), 15u);
+  EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+  EXPECT_EQ(asked.back(), 100);
 }
 
 TerrainLine line3d(std::vector<TerrainLineVertex> v, const char* code = "L") {
