@@ -6,7 +6,6 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-
 #include <time.h>
 
 #include <functional>
@@ -23,8 +22,8 @@ using merilon::PointStore;
 using merilon::TerrainLine;
 using merilon::TerrainModel;
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using BareCdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, CGAL::Default,
-                                                           CGAL::Exact_predicates_tag>;
+using BareCdt =
+    CGAL::Constrained_Delaunay_triangulation_2<Kernel, CGAL::Default, CGAL::Exact_predicates_tag>;
 
 constexpr int kPoints = 1000000;
 constexpr double kX0 = 5600000, kY0 = 7450000, kSide = 10000;

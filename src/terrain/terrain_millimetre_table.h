@@ -13,10 +13,20 @@ struct MillimetreKey {
   bool operator==(const MillimetreKey&) const = default;
 };
 
+// llround for |v| < 2^52 (halves away from zero) without the library call: the build rounds two
+// coordinates of every point.
+inline std::int64_t roundHalfAway(double v) {
+  std::int64_t r = static_cast<std::int64_t>(v);
+  const double rest = v - static_cast<double>(r);  // exact below 2^52
+  if (rest >= 0.5) ++r;
+  if (rest <= -0.5) --r;
+  return r;
+}
+
 // Whole millimetres, so that binary differences below a millimetre never tell points apart.
 // Coordinates are within the model's range (|v| <= 1e9 m), so the product fits.
 inline MillimetreKey millimetreKey(double x, double y) {
-  return {std::llround(x * 1000.0), std::llround(y * 1000.0)};
+  return {roundHalfAway(x * 1000.0), roundHalfAway(y * 1000.0)};
 }
 
 struct MillimetreKeyHash {

@@ -18,6 +18,7 @@
 #include <CGAL/spatial_sort.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -41,7 +42,6 @@ constexpr std::size_t kExamples = 5;
 // Vertices inserted between two calls of the progress callback: a few milliseconds of work.
 constexpr std::size_t kInsertChunk = 16384;
 constexpr std::size_t kConstraintChunk = 1024;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool usableCoordinate(double v) { return std::isfinite(v) && std::abs(v) <= kMaxCoordinate; }
 
@@ -63,11 +63,10 @@ PointState storePoint(const PointStore& points, int i, StorePoint& p) {
 
 MillimetreKey keyOf(const Point& p) { return millimetreKey(p.x(), p.y()); }
 
-// A vertex to insert: its place, its height, and its id (a store index, or -(k + 1) for line
-// vertex k).
+// A vertex to insert: its place and its id (a store index, or -(k + 1) for line vertex k). Kept
+// small: the spatial sort moves them around.
 struct Entry {
   Point p;
-  double z;
   std::int32_t id;
 };
 
@@ -126,7 +125,9 @@ struct TerrainModel::Impl {
 
   void detachPoint(const PointStore& points, int index, std::vector<VertexHandle>& around);
   void attachPoint(int index, const StorePoint& p, std::vector<VertexHandle>& around);
-  VertexHandle insertPointVertex(int index, const StorePoint& p);
+  // `near`: vertices around the change, where the walk to the new place starts.
+  VertexHandle insertPointVertex(int index, const StorePoint& p,
+                                 const std::vector<VertexHandle>& near);
   void removeVertex(VertexHandle v, std::vector<VertexHandle>& around);
   void skip(int index, const MillimetreKey& key);
   void rebuildMesh() const;
@@ -145,6 +146,7 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
   std::vector<Entry> input;
   std::vector<double> lineZ;
   std::vector<std::int32_t> pointOfLine;
+  std::vector<double> pointZOfLine;
   std::vector<std::pair<std::int32_t, std::int32_t>> segments;  // line vertex numbers
   auto buildKeyOf = [&](std::int32_t id) {
     if (id > 0) return millimetreKey(points.pointX[id], points.pointY[id]);
@@ -173,9 +175,10 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
       if (id == 0) {
         // Line vertices are the first entries of `input`, so the number is also their place.
         id = -static_cast<std::int32_t>(input.size() + 1);
-        input.push_back(Entry{Point(v.x, v.y), v.z, id});
+        input.push_back(Entry{Point(v.x, v.y), id});
         lineZ.push_back(v.z);
         pointOfLine.push_back(0);
+        pointZOfLine.push_back(v.z);
         table.add(key, id);
       }
       const std::int32_t k = -id - 1;
@@ -198,16 +201,23 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
   pointVertex.assign(static_cast<std::size_t>(n) + 1, VertexHandle());
   input.reserve(lineVertexCount + static_cast<std::size_t>(n));
   table.reserve(lineVertexCount + static_cast<std::size_t>(n));
-  // The table is read a few points ahead of its use, so that its cache misses overlap.
+  // The table is read a few points ahead of its use, so that its cache misses overlap; the keys
+  // wait in a ring meanwhile.
   constexpr int kAhead = 8;
+  std::array<MillimetreKey, kAhead> ahead{};
+  auto keyAhead = [&](int i) {
+    const double ax = points.pointX[i], ay = points.pointY[i];
+    if (!usableCoordinate(ax) || !usableCoordinate(ay)) return;
+    ahead[static_cast<std::size_t>(i % kAhead)] = millimetreKey(ax, ay);
+    table.prefetch(ahead[static_cast<std::size_t>(i % kAhead)]);
+  };
+  for (int i = 1; i <= std::min(n, kAhead); ++i) keyAhead(i);
   for (int i = 1; i <= n; ++i) {
     if ((i & 0xFFFF) == 0 && !ask(static_cast<int>(10LL * i / n))) {
       return TerrainBuildStatus::Aborted;
     }
-    if (i + kAhead <= n) {
-      const double ax = points.pointX[i + kAhead], ay = points.pointY[i + kAhead];
-      if (usableCoordinate(ax) && usableCoordinate(ay)) table.prefetch(millimetreKey(ax, ay));
-    }
+    const MillimetreKey key = ahead[static_cast<std::size_t>(i % kAhead)];
+    if (i + kAhead <= n) keyAhead(i + kAhead);
     StorePoint p;
     const PointState state = storePoint(points, i, p);
     if (state == PointState::NoHeight) continue;
@@ -216,14 +226,13 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
       ++report.invalidPointCount;
       continue;
     }
-    const MillimetreKey key = millimetreKey(p.x, p.y);
     const std::int32_t id = table.find(key, buildKeyOf);
     if (id == 0) {
       table.add(key, i);
-      input.push_back(Entry{Point(p.x, p.y), p.z, i});
+      input.push_back(Entry{Point(p.x, p.y), i});
     } else if (id < 0 && pointOfLine[static_cast<std::size_t>(-id - 1)] == 0) {
       pointOfLine[static_cast<std::size_t>(-id - 1)] = i;
-      input[static_cast<std::size_t>(-id - 1)].z = p.z;
+      pointZOfLine[static_cast<std::size_t>(-id - 1)] = p.z;
     } else {
       if (report.duplicateExamples.size() < kExamples) report.duplicateExamples.push_back(i);
       ++report.duplicateCount;
@@ -239,20 +248,26 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
   if (!ask(15)) return TerrainBuildStatus::Aborted;
   lineVertex.assign(lineVertexCount, VertexHandle());
   FaceHandle near;
+  constexpr std::size_t kZAhead = 16;
   for (std::size_t j = 0; j < input.size(); ++j) {
     if (j % kInsertChunk == 0 && j > 0 &&
         !ask(15 + static_cast<int>(75.0 * static_cast<double>(j) / input.size()))) {
       return TerrainBuildStatus::Aborted;
     }
+    // The heights are read from the store in spatial order: fetched ahead of their use.
+    if (j + kZAhead < input.size() && input[j + kZAhead].id > 0) {
+      __builtin_prefetch(&points.pointZ[static_cast<std::size_t>(input[j + kZAhead].id)]);
+    }
     const Entry& e = input[j];
     const VertexHandle v = cdt.insert(e.p, near);
     near = v->face();
     if (e.id > 0) {
-      v->info() = VertexInfo{e.z, kNaN, e.id, 0};
+      v->info() = VertexInfo{points.pointZ[static_cast<std::size_t>(e.id)], e.id, 0};
       pointVertex[static_cast<std::size_t>(e.id)] = v;
     } else {
       const auto k = static_cast<std::size_t>(-e.id - 1);
-      v->info() = VertexInfo{e.z, lineZ[k], pointOfLine[k], 0};
+      v->info() = VertexInfo{pointZOfLine[k], pointOfLine[k], 0};
+      cdt.setLineZ(v, lineZ[k]);
       lineVertex[k] = v;
       if (pointOfLine[k] > 0) pointVertex[static_cast<std::size_t>(pointOfLine[k])] = v;
     }
@@ -350,15 +365,17 @@ void TerrainModel::Impl::skip(int index, const MillimetreKey& key) {
   skippedAt[index] = key;
 }
 
-VertexHandle TerrainModel::Impl::insertPointVertex(int index, const StorePoint& p) {
+VertexHandle TerrainModel::Impl::insertPointVertex(int index, const StorePoint& p,
+                                                   const std::vector<VertexHandle>& near) {
   const std::size_t before = cdt.number_of_vertices();
-  const VertexHandle v = cdt.insert(Point(p.x, p.y));
+  const VertexHandle v =
+      cdt.insert(Point(p.x, p.y), near.empty() ? FaceHandle() : near.back()->face());
   if (cdt.number_of_vertices() == before) {
     // A vertex the triangulation made where breaklines cross stands exactly here.
     v->info().pointIndex = index;
     v->info().z = p.z;
   } else {
-    v->info() = VertexInfo{p.z, kNaN, index, 0};
+    v->info() = VertexInfo{p.z, index, 0};
   }
   return v;
 }
@@ -378,6 +395,7 @@ void TerrainModel::Impl::removeVertex(VertexHandle v, std::vector<VertexHandle>&
       if (cdt.is_constrained(*e)) ends.push_back(other);
     } while (++e != done);
   }
+  cdt.forgetLineZ(v);
   if (ends.empty()) {
     cdt.remove(v);
     return;
@@ -428,7 +446,7 @@ void TerrainModel::Impl::detachPoint(const PointStore& points, int index,
     skippedAt.erase(next);
     if (storePoint(points, next, q) != PointState::Usable) next = 0;
   }
-  if (v->info().onLine()) {
+  if (cdt.onLine(v)) {
     // The breakline's vertex stays; its height is the next point's or the line's own.
     if (entry == index) {
       if (next != 0) {
@@ -438,7 +456,7 @@ void TerrainModel::Impl::detachPoint(const PointStore& points, int index,
       }
     }
     v->info().pointIndex = next;
-    v->info().z = next != 0 ? q.z : v->info().lineZ;
+    v->info().z = next != 0 ? q.z : cdt.lineZ(v);
     if (next != 0) pointVertex[static_cast<std::size_t>(next)] = v;
     around.push_back(v);
     return;
@@ -455,7 +473,7 @@ void TerrainModel::Impl::detachPoint(const PointStore& points, int index,
   removeVertex(v, around);
   if (next != 0) {
     // The next point's vertex goes where that point stands within the millimetre.
-    const VertexHandle nv = insertPointVertex(next, q);
+    const VertexHandle nv = insertPointVertex(next, q, around);
     table.add(key, next);
     pointVertex[static_cast<std::size_t>(next)] = nv;
     around.push_back(nv);
@@ -470,7 +488,7 @@ void TerrainModel::Impl::attachPoint(int index, const StorePoint& p,
   const MillimetreKey key = millimetreKey(p.x, p.y);
   const std::int32_t id = table.find(key, [&](std::int32_t i) { return keyOfId(i); });
   if (id == 0) {
-    const VertexHandle v = insertPointVertex(index, p);
+    const VertexHandle v = insertPointVertex(index, p, around);
     table.add(key, index);
     pointVertex[static_cast<std::size_t>(index)] = v;
     around.push_back(v);
@@ -484,7 +502,7 @@ void TerrainModel::Impl::attachPoint(int index, const StorePoint& p,
   }
   // The point with the lower index comes first at its millimetre.
   if (kept != 0) skip(kept, key);
-  if (v->info().onLine() || (v->point().x() == p.x && v->point().y() == p.y)) {
+  if (cdt.onLine(v) || (v->point().x() == p.x && v->point().y() == p.y)) {
     // The vertex stays where it is and takes the point's height.
     if (id > 0) table.replace(key, id, index);
     if (kept != 0) pointVertex[static_cast<std::size_t>(kept)] = VertexHandle();
@@ -497,7 +515,7 @@ void TerrainModel::Impl::attachPoint(int index, const StorePoint& p,
   table.remove(key, id);
   pointVertex[static_cast<std::size_t>(kept)] = VertexHandle();
   removeVertex(v, around);
-  const VertexHandle nv = insertPointVertex(index, p);
+  const VertexHandle nv = insertPointVertex(index, p, around);
   table.add(key, index);
   pointVertex[static_cast<std::size_t>(index)] = nv;
   around.push_back(nv);
@@ -575,7 +593,13 @@ void TerrainModel::clear() {
   impl_->revision = revision + 1;
 }
 
-bool TerrainModel::empty() const { return mesh().triangles.empty(); }
+bool TerrainModel::empty() const {
+  const Impl& m = *impl_;
+  if (!m.built || m.cdt.dimension() < 2) return true;
+  // Without a border to take away every finite face is a triangle of the model.
+  if (m.maxBorderEdge <= 0) return m.cdt.number_of_faces() == 0;
+  return mesh().triangles.empty();
+}
 
 std::optional<double> TerrainModel::heightAt(double x, double y) const {
   const Impl& m = *impl_;

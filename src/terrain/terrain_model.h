@@ -58,6 +58,10 @@ class TerrainModel {
   TerrainModel(TerrainModel&&) noexcept;
   TerrainModel& operator=(TerrainModel&&) noexcept;
 
+  // One vertex for each millimetre of X, Y: of points there the lowest store index is kept, the
+  // others counted in the report. A breakline vertex at a point's millimetre is one vertex with
+  // the point's height. Where breaklines cross, the new vertex's height is linear on the line
+  // given first. Aborted and OutOfMemory leave the model empty.
   TerrainBuildStatus build(const PointStore& points, const std::vector<TerrainLine>& breaklines,
                            const TerrainOptions& options, const TerrainProgress& progress,
                            TerrainBuildReport& report);

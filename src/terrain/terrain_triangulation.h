@@ -11,21 +11,17 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 namespace merilon::terrain_detail {
 
 struct VertexInfo {
-  // The height of the surface at the vertex.
+  // The height of the surface at the vertex; NaN until it is given.
   double z = std::numeric_limits<double>::quiet_NaN();
-  // The height the vertex has of its own without a point on it: a breakline vertex's given
-  // height, or the height of a crossing of two breaklines; NaN for a vertex of a point only.
-  double lineZ = std::numeric_limits<double>::quiet_NaN();
   // The store index of the point that gives the vertex its height; 0 for none.
   std::int32_t pointIndex = 0;
   // Where the vertex stands in the last mesh snapshot.
   std::uint32_t meshIndex = 0;
-
-  bool onLine() const { return !std::isnan(lineZ); }
 };
 
 struct FaceInfo {
@@ -47,6 +43,15 @@ using FaceHandle = Cdt::Face_handle;
 // the constrained edge that was there first, that is on the breakline given first (its edge
 // ends already carry heights linear along it).
 class TerrainTriangulation : public Cdt {
+ public:
+  // The height a vertex of the breaklines has of its own, without a point on it: a breakline
+  // vertex's given height, or the height of a crossing of two breaklines. Kept beside the
+  // vertices (they are few), so that every vertex stays small.
+  bool onLine(VertexHandle v) const { return lineHeights_.count(&*v) > 0; }
+  double lineZ(VertexHandle v) const { return lineHeights_.at(&*v); }
+  void setLineZ(VertexHandle v, double z) { lineHeights_[&*v] = z; }
+  void forgetLineZ(VertexHandle v) { lineHeights_.erase(&*v); }
+
  protected:
   VertexHandle intersect(FaceHandle f, int i, VertexHandle vaa, VertexHandle vbb) override {
     const VertexHandle vc = f->vertex(cw(i));
@@ -54,10 +59,14 @@ class TerrainTriangulation : public Cdt {
     const VertexHandle vi = Cdt::intersect(f, i, vaa, vbb);
     VertexInfo& info = vi->info();
     if (std::isnan(info.z)) {
-      info.z = info.lineZ = heightOnEdge(vc, vd, vi->point());
+      info.z = heightOnEdge(vc, vd, vi->point());
+      setLineZ(vi, info.z);
     }
     return vi;
   }
+
+ private:
+  std::unordered_map<const void*, double> lineHeights_;
 
  public:
   static double heightOnEdge(VertexHandle a, VertexHandle b, const Point& p) {

@@ -1,11 +1,15 @@
 #include "terrain/terrain_model.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <set>
@@ -125,6 +129,14 @@ TEST_F(TerrainFixture, AbortThroughProgressLeavesTheModelEmpty) {
   EXPECT_TRUE(model.empty());
   EXPECT_FALSE(model.heightAt(500, 500).has_value());
   EXPECT_GT(model.revision(), before);
+  // A whole build asks often (every few milliseconds of work), in order, up to 100.
+  std::vector<int> asked;
+  ASSERT_EQ(model.build(
+                store, {}, {}, [&](int p) { return asked.push_back(p), true; }, report),
+            TerrainBuildStatus::Built);
+  EXPECT_GE(asked.size(), 15u);
+  EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+  EXPECT_EQ(asked.back(), 100);
 }
 
 TerrainLine line3d(std::vector<TerrainLineVertex> v, const char* code = "L") {
@@ -342,6 +354,47 @@ TEST_F(TerrainFixture, SinglePointUpdatesEqualAFreshBuild) {
       }
     }
   }
+}
+
+// Memory running out during a build (the process may take only a little more than it holds
+// before: the arrays or the triangulation do not fit) leaves an empty model and says so. Run in a
+// child process under an address-space limit.
+TEST_F(TerrainFixture, OutOfMemoryLeavesAnEmptyModel) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under the memory limit";
+#endif
+  randomPoints(200000, 0, 0, 1000, 6, [](double x, double) { return x; });
+  for (const long spareMegabytes : {4L, 16L}) {
+    SCOPED_TRACE(spareMegabytes);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      long pages = 0;
+      if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+      }
+      const rlim_t limit =
+          static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + spareMegabytes * 1024 * 1024);
+      const rlimit r{limit, limit};
+      setrlimit(RLIMIT_AS, &r);
+      TerrainBuildStatus status = TerrainBuildStatus::Built;
+      try {
+        status = build();
+      } catch (...) {
+        _exit(2);  // the test framework would go on with the other tests in this child
+      }
+      _exit(status == TerrainBuildStatus::OutOfMemory && model.empty() &&
+                    !model.heightAt(500, 500) && report.triangleCount == 0
+                ? 0
+                : 1);
+    }
+    int raw = 0;
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw;
+  }
+  EXPECT_EQ(terrainBuildMessage(TerrainBuildStatus::OutOfMemory),
+            "Brak pamięci do budowy modelu terenu");
 }
 
 // Heights equal linear interpolation on an independent Delaunay triangulation (qhull through
