@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kMinInterval = 0.001;
 constexpr double kMaxLevels = 1e6;
+constexpr double kMaxLabelsPerLine = 10000;
 
 // A point of a contour; `vertex` names the mesh vertex it lies on when that lies at the level.
 struct Point {
@@ -285,8 +286,10 @@ double lineLength(const ContourSet& set, const ContourPolyline& line) {
 // line of minLabelledLength or more, none at the very ends.
 void labelLine(ContourSet& set, const ContourPolyline& line, const ContourOptions& options) {
   const double length = lineLength(set, line);
-  if (!(length >= options.minLabelledLength) || length <= 0) return;
-  const auto count = static_cast<std::size_t>(std::max(1.0, std::floor(length / options.labelSpacing)));
+  if (!(length >= options.minLabelledLength) || !(length > 0) || !std::isfinite(length)) return;
+  // A line of absurd length (coordinates beyond any survey) gets no flood of labels.
+  const double wanted = options.labelSpacing > 0 ? std::floor(length / options.labelSpacing) : 1;
+  const auto count = static_cast<std::size_t>(std::clamp(wanted, 1.0, kMaxLabelsPerLine));
   const std::string text = formatFixed(line.level, 2);
   const std::size_t segments = line.closed ? line.count : line.count - 1;
   std::size_t k = 0;
