@@ -51,6 +51,27 @@ TEST(CliTerrainOutput, GridAndContoursWriteTheirFiles) {
   EXPECT_EQ(entities(all), entities(alone));
 }
 
+// The kerb KR1 measured in three points (and a lone point) as a 3D polyline on LINIE.
+TEST(CliTerrainOutput, ExportDrawsTheLinesOfPointCodes) {
+  TempFolder dir;
+  writeBytes(dir / "kody.meri",
+             crlf({"@MERI_PUNKT_1.0,", ",", "100,200,5.5,\"KR1\",0,1", "110,201,5.75,\"KR1\",0,2",
+                   "120,203.5,6,\"KR1\",0,3", "105,210,7,\"P7\",0,4"}));
+  const testing::CliRun r = runCliIn(dir, "export-dxf kody.meri -o linie.dxf --code-lines");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string drawing = readBytes(dir / "linie.dxf");
+  EXPECT_NE(drawing.find("POLYLINE\r\n  8\r\nLINIE\r\n  6\r\nCONTINUOUS\r\n  62\r\n256\r\n 66\r\n"
+                         "     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.000\r\n 70\r\n     8\r\n"),
+            std::string::npos);
+  for (const char* vertex : {" 10\r\n100.00\r\n 20\r\n200.00\r\n 30\r\n5.500\r\n 70\r\n    32\r\n",
+                             " 10\r\n110.00\r\n 20\r\n201.00\r\n 30\r\n5.750\r\n 70\r\n    32\r\n",
+                             " 10\r\n120.00\r\n 20\r\n203.50\r\n 30\r\n6.000\r\n 70\r\n    32\r\n"}) {
+    EXPECT_NE(drawing.find(vertex), std::string::npos) << vertex;
+  }
+  EXPECT_EQ(drawing.find("105.00"), std::string::npos);
+  EXPECT_EQ(drawing.find("WARSTIN\r\n  6"), std::string::npos);
+}
+
 TEST(CliTerrainOutput, ParametersRefused) {
   TempFolder dir;
   survey(dir);
