@@ -339,8 +339,9 @@ ContourStatus computeContours(const TerrainMesh& mesh, const ContourOptions& opt
     return ContourStatus::BadInterval;
   }
   if (mesh.triangles.empty()) return ContourStatus::EmptyMesh;
-  // The levels each triangle crosses: k with min z < level <= max z ... in whole units of the
-  // interval, counted first so that the work is known before it starts.
+  // The levels: whole multiples k · interval from below the lowest vertex to above the highest,
+  // counted in whole units of the interval. The crossings of levels and triangles are counted
+  // before any is traced, so that the work is known before it starts.
   double zMin = INFINITY, zMax = -INFINITY;
   for (double z : mesh.z) {
     zMin = std::min(zMin, z);
