@@ -15,6 +15,7 @@
 #include "dxf/dxf_terrain_export.h"
 #include "points/numeric_helpers.h"
 #include "points/text_export.h"
+#include "terrain/code_lines.h"
 #include "shell/program.h"
 
 namespace merilon::cli {
@@ -109,18 +110,30 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
   applyOptions(
       args, {{"label-height", &dialog.Edit1.text}, {"chainage-label-height", &dialog.Edit2.text}});
   dialog.CheckBox7.checked = args.has("contours");
-  // The model is built when the export asks for it, after the questions about the file.
+  dialog.CheckBox8.checked = args.has("code-lines");
+  // The model is built when the export asks for it, after the questions about the file; the
+  // lines of the point codes follow the alignment when one was given.
   TerrainModel model;
   ContourSet contours;
-  dialog.terrainContent = [&](bool wantContours, bool, DxfTerrainContent& content) {
-    if (buildCliTerrainModel(program->points, terrainOptions, model) != kExitOk) return false;
+  std::vector<TerrainLine> lines;
+  dialog.terrainContent = [&](bool wantContours, bool wantLines, DxfTerrainContent& content) {
     if (wantContours) {
+      if (buildCliTerrainModel(program->points, terrainOptions, model) != kExitOk) return false;
       const ContourStatus status = computeContours(model.mesh(), contourOptions, contours);
       if (status != ContourStatus::Done) {
         cliFail(kExitInput, contourStatusMessage(status, contourOptions));
         return false;
       }
       content.contours = &contours;
+    }
+    if (wantLines) {
+      CodeLinesReport report;
+      Alignment* axis = program->alignment.count > 0 ? &program->alignment : nullptr;
+      lines = codeLines(program->points, axis, CodeLineSettings{}, report);
+      for (const std::string& line : codeLinesLog(report)) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+      }
+      content.codeLines = &lines;
     }
     return true;
   };

@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kMinInterval = 0.001;
 constexpr double kMaxLevels = 1e6;
+constexpr double kMaxLabelsPerLine = 10000;
 
 // A point of a contour; `vertex` names the mesh vertex it lies on when that lies at the level.
 struct Point {
@@ -285,8 +286,10 @@ double lineLength(const ContourSet& set, const ContourPolyline& line) {
 // line of minLabelledLength or more, none at the very ends.
 void labelLine(ContourSet& set, const ContourPolyline& line, const ContourOptions& options) {
   const double length = lineLength(set, line);
-  if (!(length >= options.minLabelledLength) || length <= 0) return;
-  const auto count = static_cast<std::size_t>(std::max(1.0, std::floor(length / options.labelSpacing)));
+  if (!(length >= options.minLabelledLength) || !(length > 0) || !std::isfinite(length)) return;
+  // A line of absurd length (coordinates beyond any survey) gets no flood of labels.
+  const double wanted = options.labelSpacing > 0 ? std::floor(length / options.labelSpacing) : 1;
+  const auto count = static_cast<std::size_t>(std::clamp(wanted, 1.0, kMaxLabelsPerLine));
   const std::string text = formatFixed(line.level, 2);
   const std::size_t segments = line.closed ? line.count : line.count - 1;
   std::size_t k = 0;
@@ -336,14 +339,13 @@ ContourStatus computeContours(const TerrainMesh& mesh, const ContourOptions& opt
     return ContourStatus::BadInterval;
   }
   if (mesh.triangles.empty()) return ContourStatus::EmptyMesh;
-  // The levels each triangle crosses: k with min z < level <= max z ... in whole units of the
-  // interval, counted first so that the work is known before it starts.
+  // The levels: whole multiples k · interval from below the lowest vertex to above the highest,
+  // counted in whole units of the interval. The crossings of levels and triangles are counted
+  // before any is traced, so that the work is known before it starts.
   double zMin = INFINITY, zMax = -INFINITY;
-  for (const auto& t : mesh.triangles) {
-    for (std::uint32_t v : t) {
-      zMin = std::min(zMin, mesh.z[v]);
-      zMax = std::max(zMax, mesh.z[v]);
-    }
+  for (double z : mesh.z) {
+    zMin = std::min(zMin, z);
+    zMax = std::max(zMax, z);
   }
   if (!std::isfinite(zMin) || !std::isfinite(zMax)) return ContourStatus::TooManyLevels;
   const double kLowD = std::floor(zMin / interval) - 1, kHighD = std::ceil(zMax / interval) + 1;
@@ -354,9 +356,16 @@ ContourStatus computeContours(const TerrainMesh& mesh, const ContourOptions& opt
   std::vector<double> levels;
   for (long long k = kLow; k <= kHigh; ++k) levels.push_back(contourLevel(k, interval));
   // A triangle crosses level j when its lowest vertex is below it and its highest is not.
-  auto firstAbove = [&](double z) {  // the first level above z (z < level)
-    return static_cast<std::size_t>(std::upper_bound(levels.begin(), levels.end(), z) -
-                                    levels.begin());
+  // The first level above z (z < level): found from z / interval, then made exact against the
+  // levels as they are.
+  const auto levelCount = static_cast<std::ptrdiff_t>(levels.size());
+  auto firstAbove = [&](double z) {
+    if (!(z == z)) return levels.size();  // no number: crosses nothing
+    std::ptrdiff_t j = static_cast<std::ptrdiff_t>(
+        std::clamp(std::floor(z / interval) - kLowD, 0.0, static_cast<double>(levelCount - 1)));
+    while (j > 0 && levels[static_cast<std::size_t>(j - 1)] > z) --j;
+    while (j < levelCount && levels[static_cast<std::size_t>(j)] <= z) ++j;
+    return static_cast<std::size_t>(j);
   };
   std::vector<std::uint32_t> from(mesh.triangles.size()), to(mesh.triangles.size());
   std::vector<std::uint32_t> perLevel(levels.size() + 1, 0);

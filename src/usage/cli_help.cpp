@@ -169,7 +169,7 @@ ProgramHelp makeCliHelp() {
       {"export-dxf",
        "export-dxf PUNKTY.meri -o WYJŚCIE.dxf [--points] [--symbols] [--heights] [--numbers] "
        "[--sections PLIK.TER --alignment TRASA] [--label-height H] [--chainage-label-height H] "
-       "[--contours [--interval I] [--index-every N] [--max-edge M]] [--force]",
+       "[--contours [--interval I] [--index-every N] [--max-edge M]] [--code-lines] [--force]",
        "zapisuje punkty i przekroje jako trójwymiarowy rysunek DXF",
        "\"Generuj DXF3D\" z zaznaczonymi polami: rysunek DXF (wersja 12) z punktami, ich "
        "opisami i przekrojami poprzecznymi, każde na swojej warstwie. Przekroje potrzebują "
@@ -189,7 +189,11 @@ ProgramHelp makeCliHelp() {
         {"--contours", "",
          "warstwice modelu terenu punktów: pośrednie na warstwie WARSTIN, główne z opisami "
          "wysokości (o wysokości --label-height) na WARSTGL; domyślnie bez nich"},
-        kInterval, kIndexEvery, kForce},
+        kInterval, kIndexEvery,
+        {"--code-lines", "",
+         "linie z kodów punktów (symbole z kodem i numerem, a z --alignment także kody KR, SK, "
+         "ROW wzdłuż trasy) jako polilinie 3D na warstwie LINIE; domyślnie bez nich"},
+        kForce},
        "merilon-cli export-dxf droga.meri -o droga.dxf --points --heights --sections droga.TER "
        "--alignment examples/droga_trasa.TRS"});
   for (OptionHelp& o : terrainOptions()) p.commands.back().options.push_back(o);

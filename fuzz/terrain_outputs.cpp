@@ -1,0 +1,90 @@
+// Contours and the grid of heights of arbitrary meshes: vertices at repeating, fractional, huge,
+// NaN and infinite positions and heights, triangles repeated, clockwise, without area or sharing
+// an edge three times, with hostile intervals, windows and cells. Whatever the mesh, the work is
+// bounded and nothing crashes.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "terrain/contours.h"
+#include "terrain/height_grid.h"
+
+using namespace merilon;
+
+namespace {
+
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool more() const { return at_ < size_; }
+  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  double number() {
+    const std::uint8_t kind = byte();
+    const double v = static_cast<double>(static_cast<std::int8_t>(byte()));
+    switch (kind % 10) {
+      case 0:
+        return NAN;
+      case 1:
+        return kind & 0x80 ? INFINITY : -INFINITY;
+      case 2:
+        return v * 1e12;
+      case 3:
+        return 5500000 + v * 0.001;
+      case 4: {
+        double d = 0;
+        std::uint8_t raw[8];
+        for (auto& b : raw) b = byte();
+        std::memcpy(&d, raw, sizeof d);
+        return d;
+      }
+      case 5:
+        return v / 10;  // whole decimetres: vertices at the levels
+      default:
+        return v + byte() / 256.0;
+    }
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Bytes in(data, size);
+  TerrainMesh mesh;
+  const int vertices = 3 + in.byte() % 61;
+  for (int k = 0; k < vertices; ++k) {
+    mesh.x.push_back(in.number());
+    mesh.y.push_back(in.number());
+    mesh.z.push_back(in.number());
+  }
+  ContourOptions options;
+  options.interval = in.number();
+  options.indexEvery = static_cast<std::int8_t>(in.byte());
+  options.labelSpacing = in.number();
+  options.minLabelledLength = in.number();
+  const WorldBox window{in.number(), in.number(), in.number(), in.number()};
+  const double cell = in.number();
+  while (in.more() && mesh.triangles.size() < 400) {
+    const auto v = [&] { return static_cast<std::uint32_t>(in.byte() % vertices); };
+    mesh.triangles.push_back({v(), v(), v()});
+  }
+  ContourSet set;
+  if (computeContours(mesh, options, set) == ContourStatus::Done) {
+    for (const ContourPolyline& p : set.lines) {
+      if (p.count < 2 || p.first + p.count > set.x.size()) __builtin_trap();
+    }
+  }
+  // Grids of more than a million cells (short of those refused) cost time, not coverage.
+  const double cells = (window.maxX - window.minX) / cell * ((window.maxY - window.minY) / cell);
+  if (cells > 1e6 && cells <= kMaxGridCells) return 0;
+  HeightGrid grid;
+  if (makeHeightGrid(mesh, window, cell, grid) == HeightGridStatus::Done) {
+    // The text of a grid of bounded size.
+    if (grid.heights.size() <= 100000) heightGridText(grid);
+  }
+  return 0;
+}
