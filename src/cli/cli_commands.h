@@ -3,10 +3,17 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+namespace merilon {
+class Alignment;
+}
+
 namespace merilon::cli {
+
+class CliPlatform;
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 1;
@@ -38,6 +45,12 @@ int runRaw2Txt(const std::vector<std::string>& words, const CliEnvironment& env)
 int runRender(const std::vector<std::string>& words, const CliEnvironment& env);
 int runSectionsPdf(const std::vector<std::string>& words, const CliEnvironment& env);
 int runHeight(const std::vector<std::string>& words, const CliEnvironment& env);
+
+// Reads the alignment file (.TRS, .TRW or LandXML; `wanted` names the alignment of a LandXML
+// file that holds several): kExitOk, or another exit status with the message when it cannot be
+// used.
+int readAlignmentArgument(const std::string& name, const std::optional<std::string>& wanted,
+                          CliPlatform& platform, Alignment& alignment);
 
 // Every command.
 const std::vector<CliCommand>& cliCommands();

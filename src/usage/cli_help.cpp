@@ -11,11 +11,40 @@ const OptionHelp kAlignmentName = {
     "trasa pliku LandXML o tej nazwie; domyślnie jedyna trasa pliku (plik z kilkoma trasami "
     "wymaga tej opcji)"};
 
-// The options of every command that builds a terrain model.
-std::vector<OptionHelp> terrainOptions() {
-  return {{"--max-edge", "M",
-           "trójkąty brzegu modelu terenu z bokiem na brzegu dłuższym niż M metrów są usuwane, "
-           "od zewnątrz, aż żaden nie zostanie; domyślnie 0: model do otoczki wypukłej punktów"}};
+// The options of every command that builds a terrain model. A command that lists --alignment
+// (and --alignment-name) among its own options already gives the code lines their road, and
+// takes these without them.
+std::vector<OptionHelp> terrainOptions(bool withAlignment = true) {
+  std::vector<OptionHelp> options = {
+      {"--max-edge", "M",
+       "trójkąty brzegu modelu terenu z bokiem na brzegu dłuższym niż M metrów są usuwane, "
+       "od zewnątrz, aż żaden nie zostanie; domyślnie 0: model do otoczki wypukłej punktów"},
+      {"--breaklines", "PLIK.dxf",
+       "linie nieciągłości modelu terenu z rysunku DXF: LINE, POLYLINE (2D na swojej "
+       "wysokości i 3D) i LWPOLYLINE na swojej wysokości, także z bloków; łuki polilinii jako "
+       "cięciwy; pomija warstwy wyłączone i zamrożone; linie o wszystkich wysokościach 0 (2D) "
+       "pomija model, a dziennik je liczy; domyślnie bez linii z rysunku"},
+      {"--breakline-layers", "LISTA",
+       "warstwy rysunku --breaklines po przecinku (wielkość liter bez znaczenia); domyślnie "
+       "każda warstwa z co najmniej jedną linią z wysokością"},
+      {"--code-lines", "",
+       "linie z kodów punktów jako linie nieciągłości: punkty o symbolu z kodu i numeru (KR1, "
+       "ROW12) łączone w kolejności numerów punktów, linia na symbol; z --alignment także punkty "
+       "o symbolu z --line-codes, łączone wzdłuż trasy osobno po każdej stronie osi, w "
+       "kolejności pikietażu; domyślnie bez nich"},
+      {"--line-codes", "LISTA",
+       "\"Kody linii wzdłuż trasy\": kody po przecinku, wielkość liter ma znaczenie (jak w "
+       "kodach przekrojów), odstępy wokół przecinków bez znaczenia; domyślnie KR,SK,ROW"},
+      {"--line-gap", "M",
+       "\"Przerwa linii [m]\": kolejne punkty kodu dalej od siebie w pikietażu niż M metrów "
+       "(porównane w pełnych centymetrach) zaczynają nową linię; ponad 0; domyślnie 50"}};
+  if (withAlignment) {
+    options.push_back({"--alignment", "TRASA",
+                       "trasa (.TRS, .TRW lub LandXML), wzdłuż której --code-lines łączy kody "
+                       "--line-codes; domyślnie bez trasy: tylko symbole z numerem"});
+    options.push_back(kAlignmentName);
+  }
+  return options;
 }
 
 ProgramHelp makeCliHelp() {
@@ -254,13 +283,18 @@ ProgramHelp makeCliHelp() {
        "merilon-cli sections-pdf droga.TER -o droga_przekroje.pdf --vertical-exaggeration 10"});
 
   p.commands.push_back(
-      {"height", "height PUNKTY.meri X Y [X Y ...] [--max-edge M]",
+      {"height",
+       "height PUNKTY.meri X Y [X Y ...] [--max-edge M] [--breaklines PLIK.dxf] "
+       "[--breakline-layers LISTA] [--code-lines] [--line-codes LISTA] [--line-gap M] "
+       "[--alignment TRASA]",
        "wysokości modelu terenu w podanych punktach",
        "Buduje model terenu (triangulację Delaunaya punktów z wysokością; z punktów o tych "
        "samych X, Y z dokładnością do milimetra bierze pierwszy) i dla każdej pary X Y, w podanej "
        "kolejności, wypisuje wiersz: X, Y tak jak podane i wysokość Z interpolowaną liniowo w "
        "trójkącie, z trzema miejscami po kropce, rozdzielone tabulatorem; \"-\" zamiast Z poza "
-       "modelem. Dziennik budowy modelu idzie na standardowe wyjście błędów. Za mało punktów z "
+       "modelem. Linie nieciągłości (--breaklines, --code-lines) są krawędziami modelu: wzdłuż "
+       "nich wysokość zmienia się liniowo między ich wierzchołkami. Dziennik budowy modelu i "
+       "wczytanych linii idzie na standardowe wyjście błędów. Za mało punktów z "
        "wysokością do zbudowania modelu jest błędem (kod 2).",
        terrainOptions(), "merilon-cli height droga.meri 7501600.32 5784980.35 7501650 5785000"});
 
