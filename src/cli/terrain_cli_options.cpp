@@ -68,7 +68,7 @@ int collectTerrainBreaklines(const TerrainCliOptions& options, const PointStore&
       return status;
     }
   }
-  TerrainSources sources;
+  CollectedTerrainLines sources;
   std::string error;
   const TerrainSourcesStatus status = collectTerrainSources(
       points, along ? &alignment : nullptr, settings, TerrainSourceHooks{}, sources, error);
