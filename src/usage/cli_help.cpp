@@ -1,4 +1,7 @@
 // What merilon-cli and each of its commands do, with every option, its unit and its default.
+#include <algorithm>
+#include <utility>
+
 #include "usage/program_help.h"
 
 namespace merilon::usage {
@@ -12,9 +15,9 @@ const OptionHelp kAlignmentName = {
     "wymaga tej opcji)"};
 
 // The options of every command that builds a terrain model. A command that lists --alignment
-// (and --alignment-name) among its own options already gives the code lines their road, and
-// takes these without them.
-std::vector<OptionHelp> terrainOptions(bool withAlignment = true) {
+// (and --alignment-name) among its own options keeps its own text of them: its alignment is
+// also the road of the code lines (see withoutRepeatedOptions).
+std::vector<OptionHelp> terrainOptions() {
   std::vector<OptionHelp> options = {
       {"--max-edge", "M",
        "trójkąty brzegu modelu terenu z bokiem na brzegu dłuższym niż M metrów są usuwane, "
@@ -31,20 +34,36 @@ std::vector<OptionHelp> terrainOptions(bool withAlignment = true) {
        "linie z kodów punktów jako linie nieciągłości: punkty o symbolu z kodu i numeru (KR1, "
        "ROW12) łączone w kolejności numerów punktów, linia na symbol; z --alignment także punkty "
        "o symbolu z --line-codes, łączone wzdłuż trasy osobno po każdej stronie osi, w "
-       "kolejności pikietażu; domyślnie bez nich"},
+       "kolejności pikietażu; punkt leżący dalej w poprzek trasy niż wzdłuż niej od "
+       "najbliższej linii swojego kodu zaczyna nową (dwie krawędzie rowu o jednym kodzie to dwie "
+       "linie); punkty bez wysokości, poza trasą i na osi są pomijane i liczone w dzienniku; "
+       "domyślnie bez nich"},
       {"--line-codes", "LISTA",
        "\"Kody linii wzdłuż trasy\": kody po przecinku, wielkość liter ma znaczenie (jak w "
        "kodach przekrojów), odstępy wokół przecinków bez znaczenia; domyślnie KR,SK,ROW"},
       {"--line-gap", "M",
        "\"Przerwa linii [m]\": kolejne punkty kodu dalej od siebie w pikietażu niż M metrów "
        "(porównane w pełnych centymetrach) zaczynają nową linię; ponad 0; domyślnie 50"}};
-  if (withAlignment) {
-    options.push_back({"--alignment", "TRASA",
-                       "trasa (.TRS, .TRW lub LandXML), wzdłuż której --code-lines łączy kody "
-                       "--line-codes; domyślnie bez trasy: tylko symbole z numerem"});
-    options.push_back(kAlignmentName);
-  }
+  options.push_back({"--alignment", "TRASA",
+                     "trasa (.TRS, .TRW lub LandXML), wzdłuż której --code-lines łączy kody "
+                     "--line-codes; domyślnie bez trasy: tylko symbole z numerem"});
+  options.push_back(kAlignmentName);
   return options;
+}
+
+// Each option of a command listed once, where it first comes: the terrain options repeat the
+// --alignment of a command that has its own.
+void withoutRepeatedOptions(ProgramHelp& p) {
+  for (CommandHelp& command : p.commands) {
+    std::vector<OptionHelp> kept;
+    for (OptionHelp& option : command.options) {
+      const bool repeated = std::any_of(kept.begin(), kept.end(), [&option](const OptionHelp& o) {
+        return o.name == option.name;
+      });
+      if (!repeated) kept.push_back(std::move(option));
+    }
+    command.options = std::move(kept);
+  }
 }
 
 ProgramHelp makeCliHelp() {
@@ -313,6 +332,7 @@ ProgramHelp makeCliHelp() {
        "zapisywane przez program trafiają do $XDG_CONFIG_HOME/merilon, inaczej "
        "~/.config/merilon, i tam najpierw szukane są wszystkie pliki ustawień."}};
   p.seeAlso = "merilon(1)";
+  withoutRepeatedOptions(p);
   return p;
 }
 
