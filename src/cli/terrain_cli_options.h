@@ -6,12 +6,14 @@
 #include <string>
 
 #include "cli/cli_args.h"
+#include "cli/cli_platform.h"
 #include "terrain/code_lines.h"
 #include "terrain/terrain_model.h"
 
 namespace merilon {
 class PointStore;
-}
+class Program;
+}  // namespace merilon
 
 namespace merilon::cli {
 
@@ -44,5 +46,9 @@ int collectTerrainBreaklines(const TerrainCliOptions& options, const PointStore&
 // kExitInput with the message when no model came out.
 int buildCliTerrainModel(const PointStore& points, const TerrainCliOptions& options,
                          TerrainModel& model);
+
+// Opens the point file as "Otwórz Punkty" does: kExitOk, or kExitInput with the log on standard
+// error when it cannot be read.
+int openCliPointFile(const std::string& file, CliPlatform& platform, Program& program);
 
 }  // namespace merilon::cli
