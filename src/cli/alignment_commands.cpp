@@ -47,8 +47,8 @@ int pickLandXmlAlignment(const LandXmlFile& file, const std::string& fileName,
   return kExitOk;
 }
 
-// Reads the alignment file (.TRS, .TRW or LandXML); an exit status other than kExitOk when it
-// cannot be used.
+}  // namespace
+
 int readAlignmentArgument(const std::string& name, const std::optional<std::string>& wanted,
                           CliPlatform& platform, Alignment& alignment) {
   if (const int status = checkInputFile(name); status != kExitOk) return status;
@@ -78,6 +78,8 @@ int readAlignmentArgument(const std::string& name, const std::optional<std::stri
   if (alignment.count < 1) return cliFail(kExitInput, "trasa " + name + " nie ma punktów głównych");
   return kExitOk;
 }
+
+namespace {
 
 // Takes "--alignment-name NAME" out of the words of station and project.
 bool takeAlignmentName(std::vector<std::string>& words, std::optional<std::string>& name) {

@@ -3,10 +3,17 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+namespace merilon {
+class Alignment;
+}
+
 namespace merilon::cli {
+
+class CliPlatform;
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 1;
@@ -40,6 +47,12 @@ int runSectionsPdf(const std::vector<std::string>& words, const CliEnvironment& 
 int runGrid(const std::vector<std::string>& words, const CliEnvironment& env);
 int runContours(const std::vector<std::string>& words, const CliEnvironment& env);
 int runHeight(const std::vector<std::string>& words, const CliEnvironment& env);
+
+// Reads the alignment file (.TRS, .TRW or LandXML; `wanted` names the alignment of a LandXML
+// file that holds several): kExitOk, or another exit status with the message when it cannot be
+// used.
+int readAlignmentArgument(const std::string& name, const std::optional<std::string>& wanted,
+                          CliPlatform& platform, Alignment& alignment);
 
 // Every command.
 const std::vector<CliCommand>& cliCommands();

@@ -1,26 +1,81 @@
 #include "cli/terrain_cli_options.h"
 
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
+#include "alignment/alignment.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_platform.h"
 #include "cli/cli_program.h"
 #include "platform/number_text.h"
 #include "shell/program.h"
 #include "terrain/terrain_log.h"
+#include "terrain/terrain_sources.h"
 
 namespace merilon::cli {
 
 int parseTerrainCliOptions(const CliArgs& args, TerrainCliOptions& out) {
-  if (const int status = checkNumberOptions(args, {{.name = "max-edge", .least = 0}});
+  if (const int status =
+          checkNumberOptions(args, {{.name = "max-edge", .least = 0},
+                                    {.name = "line-gap", .least = 0, .leastExcluded = true}});
       status != kExitOk) {
     return status;
   }
   if (auto text = args.option("max-edge")) out.maxEdge = *parseDouble(*text);
+  // An option that qualifies another means nothing without it: a silent default would build
+  // another model than the one asked for.
+  const std::pair<const char*, bool> qualifying[] = {
+      {"breakline-layers", args.option("breaklines").has_value()},
+      {"line-codes", args.has("code-lines")},
+      {"line-gap", args.has("code-lines")},
+  };
+  for (const auto& [name, given] : qualifying) {
+    if (args.option(name) && !given) {
+      return cliFail(kExitUsage, std::string("opcja --") + name + " wymaga opcji --" +
+                                     (std::string_view(name) == "breakline-layers" ? "breaklines"
+                                                                                   : "code-lines"));
+    }
+  }
+  if (auto text = args.option("breaklines")) out.breaklineFile = *text;
+  if (auto text = args.option("breakline-layers")) out.breaklineLayers = *text;
+  out.codeLines = args.has("code-lines");
+  if (auto text = args.option("line-codes")) out.codeLineSettings.alongCodes = *text;
+  if (auto text = args.option("line-gap")) out.codeLineSettings.gap = *parseDouble(*text);
+  if (auto text = args.option("alignment")) out.alignmentFile = *text;
+  out.alignmentName = args.option("alignment-name");
   return kExitOk;
 }
 
-int collectTerrainBreaklines(const TerrainCliOptions&, const PointStore&,
-                             std::vector<TerrainLine>&) {
+int collectTerrainBreaklines(const TerrainCliOptions& options, const PointStore& points,
+                             std::vector<TerrainLine>& lines) {
+  TerrainSourceSettings settings;
+  if (!options.breaklineFile.empty()) {
+    if (const int status = checkInputFile(options.breaklineFile); status != kExitOk) {
+      return status;
+    }
+    settings.breaklineFile = options.breaklineFile;
+    settings.breaklineLayers = parseLayerList(options.breaklineLayers);
+  }
+  settings.codeLines = options.codeLines;
+  settings.codeLineSettings = options.codeLineSettings;
+  CliPlatform platform;
+  Alignment alignment;
+  const bool along = options.codeLines && !options.alignmentFile.empty();
+  if (along) {
+    if (const int status = readAlignmentArgument(options.alignmentFile, options.alignmentName,
+                                                 platform, alignment);
+        status != kExitOk) {
+      return status;
+    }
+  }
+  CollectedTerrainLines sources;
+  std::string error;
+  const TerrainSourcesStatus status = collectTerrainSources(
+      points, along ? &alignment : nullptr, settings, TerrainSourceHooks{}, sources, error);
+  for (const std::string& line : sources.log) std::fprintf(stderr, "%s\n", line.c_str());
+  if (status != TerrainSourcesStatus::Ok) return cliFail(kExitInput, error);
+  lines = std::move(sources.breaklines);
   return kExitOk;
 }
 

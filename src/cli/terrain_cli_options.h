@@ -2,16 +2,18 @@
 // terrain model): what they are, how they are read, and the model they build.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/cli_args.h"
 #include "cli/cli_platform.h"
+#include "terrain/code_lines.h"
 #include "terrain/terrain_model.h"
 
 namespace merilon {
 class PointStore;
 class Program;
-}
+}  // namespace merilon
 
 namespace merilon::cli {
 
@@ -19,13 +21,24 @@ struct TerrainCliOptions {
   // --max-edge M: border triangles with a border edge longer than M metres are taken away; 0:
   // the convex hull.
   double maxEdge = 0;
+  // --breaklines FILE.dxf: the lines with heights of the drawing as breaklines; --breakline-layers
+  // A,B: of those layers only (default: every layer that holds a line with a height).
+  std::string breaklineFile;
+  std::string breaklineLayers;
+  // --code-lines: the lines of the point codes as breaklines; --line-codes and --line-gap as the
+  // dialog's "Kody linii wzdłuż trasy" and "Przerwa linii [m]"; --alignment (with
+  // --alignment-name for LandXML) the road the codes run along.
+  bool codeLines = false;
+  CodeLineSettings codeLineSettings;
+  std::string alignmentFile;
+  std::optional<std::string> alignmentName;
 };
 
 // Reads the terrain options of parsed arguments: kExitOk, or kExitUsage with the message.
 int parseTerrainCliOptions(const CliArgs& args, TerrainCliOptions& out);
 
-// The breaklines the options ask for, of the points given (none yet without such options):
-// kExitOk, or kExitInput with the message.
+// The breaklines the options ask for, of the points given, their log lines on standard error:
+// kExitOk, or kExitInput with the message when a file cannot be read.
 int collectTerrainBreaklines(const TerrainCliOptions& options, const PointStore& points,
                              std::vector<TerrainLine>& lines);
 

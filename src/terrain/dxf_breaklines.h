@@ -2,7 +2,8 @@
 // its elevation, and 3D) and LWPOLYLINE (at its elevation) entities with their heights, those of
 // the blocks that INSERT entities place included, one line per entity named after its layer.
 // The drawing is read again from its file: the underlay the drawing window holds keeps the plan
-// only, without heights.
+// only, without heights. Coordinates are taken as the drawing holds them, where the underlay
+// draws them (the DXFWE mapping belongs to the reading of points as text records).
 #pragma once
 
 #include <cstdint>

@@ -47,7 +47,7 @@ TerrainSourcesStatus readLines(const std::filesystem::path& path, const DxfLayer
 }
 
 TerrainSourcesStatus drawingLines(const TerrainSourceSettings& settings,
-                                  const TerrainSourceHooks& hooks, TerrainSources& out,
+                                  const TerrainSourceHooks& hooks, CollectedTerrainLines& out,
                                   std::string& error) {
   const std::string file = settings.breaklineFile.string();
   std::vector<TerrainLine> lines;
@@ -105,8 +105,8 @@ DxfLayerFilter parseLayerList(std::string_view text) {
 
 TerrainSourcesStatus collectTerrainSources(const PointStore& points, Alignment* alignment,
                                            const TerrainSourceSettings& settings,
-                                           const TerrainSourceHooks& hooks, TerrainSources& out,
-                                           std::string& error) {
+                                           const TerrainSourceHooks& hooks,
+                                           CollectedTerrainLines& out, std::string& error) {
   out = {};
   if (!settings.breaklineFile.empty()) {
     if (const TerrainSourcesStatus status = drawingLines(settings, hooks, out, error);

@@ -29,7 +29,7 @@ struct TerrainSourceSettings {
   CodeLineSettings codeLineSettings;
 };
 
-struct TerrainSources {
+struct CollectedTerrainLines {
   // Every line for the model: the drawing's first, then those of the codes. Lines drawn in 2D
   // (isFlatLine) are among them; the model leaves them out and counts them.
   std::vector<TerrainLine> breaklines;
@@ -50,8 +50,8 @@ struct TerrainSourceHooks {
 // along the road.
 TerrainSourcesStatus collectTerrainSources(const PointStore& points, Alignment* alignment,
                                            const TerrainSourceSettings& settings,
-                                           const TerrainSourceHooks& hooks, TerrainSources& out,
-                                           std::string& error);
+                                           const TerrainSourceHooks& hooks,
+                                           CollectedTerrainLines& out, std::string& error);
 
 // The layers of the drawing that hold a line with a height, for the list of layers to tick (read
 // from the file, as the underlay keeps no heights). CannotRead as for collectTerrainSources.

@@ -1,4 +1,7 @@
 // What merilon-cli and each of its commands do, with every option, its unit and its default.
+#include <algorithm>
+#include <utility>
+
 #include "usage/program_help.h"
 
 namespace merilon::usage {
@@ -11,18 +14,63 @@ const OptionHelp kAlignmentName = {
     "trasa pliku LandXML o tej nazwie; domyślnie jedyna trasa pliku (plik z kilkoma trasami "
     "wymaga tej opcji)"};
 
-const OptionHelp kInterval = {
-    "--interval", "I", "cięcie warstwic w metrach, co najmniej 0.001; domyślnie 0.50"};
+const OptionHelp kInterval = {"--interval", "I",
+                              "cięcie warstwic w metrach, co najmniej 0.001; domyślnie 0.50"};
 const OptionHelp kIndexEvery = {
     "--index-every", "N",
     "co która warstwica jest główna (wysokość będąca całkowitą wielokrotnością N cięć), od 1; "
     "domyślnie 5"};
 
-// The options of every command that builds a terrain model.
+// The options of every command that builds a terrain model. A command that lists --alignment
+// (and --alignment-name) among its own options keeps its own text of them: its alignment is
+// also the road of the code lines (see withoutRepeatedOptions).
 std::vector<OptionHelp> terrainOptions() {
-  return {{"--max-edge", "M",
-           "trójkąty brzegu modelu terenu z bokiem na brzegu dłuższym niż M metrów są usuwane, "
-           "od zewnątrz, aż żaden nie zostanie; domyślnie 0: model do otoczki wypukłej punktów"}};
+  std::vector<OptionHelp> options = {
+      {"--max-edge", "M",
+       "trójkąty brzegu modelu terenu z bokiem na brzegu dłuższym niż M metrów są usuwane, "
+       "od zewnątrz, aż żaden nie zostanie; domyślnie 0: model do otoczki wypukłej punktów"},
+      {"--breaklines", "PLIK.dxf",
+       "linie nieciągłości modelu terenu z rysunku DXF: LINE, POLYLINE (2D na swojej "
+       "wysokości i 3D) i LWPOLYLINE na swojej wysokości, także z bloków; łuki polilinii jako "
+       "cięciwy; pomija warstwy wyłączone i zamrożone; linie o wszystkich wysokościach 0 (2D) "
+       "pomija model, a dziennik je liczy; domyślnie bez linii z rysunku"},
+      {"--breakline-layers", "LISTA",
+       "warstwy rysunku --breaklines po przecinku (wielkość liter bez znaczenia); domyślnie "
+       "każda warstwa z co najmniej jedną linią z wysokością"},
+      {"--code-lines", "",
+       "linie z kodów punktów jako linie nieciągłości: punkty o symbolu z kodu i numeru (KR1, "
+       "ROW12) łączone w kolejności numerów punktów, linia na symbol; z --alignment także punkty "
+       "o symbolu z --line-codes, łączone wzdłuż trasy osobno po każdej stronie osi, w "
+       "kolejności pikietażu; punkt leżący dalej w poprzek trasy niż wzdłuż niej od "
+       "najbliższej linii swojego kodu zaczyna nową (dwie krawędzie rowu o jednym kodzie to dwie "
+       "linie); punkty bez wysokości, poza trasą i na osi są pomijane i liczone w dzienniku; "
+       "domyślnie bez nich"},
+      {"--line-codes", "LISTA",
+       "\"Kody linii wzdłuż trasy\": kody po przecinku, wielkość liter ma znaczenie (jak w "
+       "kodach przekrojów), odstępy wokół przecinków bez znaczenia; domyślnie KR,SK,ROW"},
+      {"--line-gap", "M",
+       "\"Przerwa linii [m]\": kolejne punkty kodu dalej od siebie w pikietażu niż M metrów "
+       "(porównane w pełnych centymetrach) zaczynają nową linię; ponad 0; domyślnie 50"}};
+  options.push_back({"--alignment", "TRASA",
+                     "trasa (.TRS, .TRW lub LandXML), wzdłuż której --code-lines łączy kody "
+                     "--line-codes; domyślnie bez trasy: tylko symbole z numerem"});
+  options.push_back(kAlignmentName);
+  return options;
+}
+
+// Each option of a command listed once, where it first comes: the terrain options repeat the
+// --alignment of a command that has its own.
+void withoutRepeatedOptions(ProgramHelp& p) {
+  for (CommandHelp& command : p.commands) {
+    std::vector<OptionHelp> kept;
+    for (OptionHelp& option : command.options) {
+      const bool repeated = std::any_of(kept.begin(), kept.end(), [&option](const OptionHelp& o) {
+        return o.name == option.name;
+      });
+      if (!repeated) kept.push_back(std::move(option));
+    }
+    command.options = std::move(kept);
+  }
 }
 
 ProgramHelp makeCliHelp() {
@@ -269,13 +317,18 @@ ProgramHelp makeCliHelp() {
        "merilon-cli sections-pdf droga.TER -o droga_przekroje.pdf --vertical-exaggeration 10"});
 
   p.commands.push_back(
-      {"height", "height PUNKTY.meri X Y [X Y ...] [--max-edge M]",
+      {"height",
+       "height PUNKTY.meri X Y [X Y ...] [--max-edge M] [--breaklines PLIK.dxf] "
+       "[--breakline-layers LISTA] [--code-lines] [--line-codes LISTA] [--line-gap M] "
+       "[--alignment TRASA]",
        "wysokości modelu terenu w podanych punktach",
        "Buduje model terenu (triangulację Delaunaya punktów z wysokością; z punktów o tych "
        "samych X, Y z dokładnością do milimetra bierze pierwszy) i dla każdej pary X Y, w podanej "
        "kolejności, wypisuje wiersz: X, Y tak jak podane i wysokość Z interpolowaną liniowo w "
        "trójkącie, z trzema miejscami po kropce, rozdzielone tabulatorem; \"-\" zamiast Z poza "
-       "modelem. Dziennik budowy modelu idzie na standardowe wyjście błędów. Za mało punktów z "
+       "modelem. Linie nieciągłości (--breaklines, --code-lines) są krawędziami modelu: wzdłuż "
+       "nich wysokość zmienia się liniowo między ich wierzchołkami. Dziennik budowy modelu i "
+       "wczytanych linii idzie na standardowe wyjście błędów. Za mało punktów z "
        "wysokością do zbudowania modelu jest błędem (kod 2).",
        terrainOptions(), "merilon-cli height droga.meri 7501600.32 5784980.35 7501650 5785000"});
 
@@ -289,8 +342,9 @@ ProgramHelp makeCliHelp() {
     for (OptionHelp& o : terrainOptions()) options.push_back(o);
     options.push_back(kForce);
     p.commands.push_back(
-        {"grid", "grid PUNKTY.meri -o WYJŚCIE.asc [--cell C] [--window XMIN,YMIN,XMAX,YMAX] "
-                 "[--max-edge M] [--force]",
+        {"grid",
+         "grid PUNKTY.meri -o WYJŚCIE.asc [--cell C] [--window XMIN,YMIN,XMAX,YMAX] "
+         "[--max-edge M] [--force]",
          "siatka wysokości modelu terenu jako plik ESRI ASCII (.asc)",
          "Buduje model terenu punktów i zapisuje wysokości w środkach kwadratowych oczek siatki, "
          "interpolowane liniowo w trójkątach modelu, z trzema miejscami po kropce; wiersze od "
@@ -302,14 +356,17 @@ ProgramHelp makeCliHelp() {
   {
     std::vector<OptionHelp> options = {
         {"-o", "WYJŚCIE.dxf", "rysunek do zapisania (rozszerzenie .dxf jest wymuszane)"},
-        kInterval, kIndexEvery,
-        {"--label-height", "H", "wysokość opisów warstwic głównych w metrach, ponad 0; "
-                                "domyślnie 0.50"}};
+        kInterval,
+        kIndexEvery,
+        {"--label-height", "H",
+         "wysokość opisów warstwic głównych w metrach, ponad 0; "
+         "domyślnie 0.50"}};
     for (OptionHelp& o : terrainOptions()) options.push_back(o);
     options.push_back(kForce);
     p.commands.push_back(
-        {"contours", "contours PUNKTY.meri -o WYJŚCIE.dxf [--interval I] [--index-every N] "
-                     "[--label-height H] [--max-edge M] [--force]",
+        {"contours",
+         "contours PUNKTY.meri -o WYJŚCIE.dxf [--interval I] [--index-every N] "
+         "[--label-height H] [--max-edge M] [--force]",
          "warstwice modelu terenu jako rysunek DXF",
          "Buduje model terenu punktów i zapisuje jego warstwice jako rysunek DXF (wersja 12) "
          "z tabelą warstw programu: każda warstwica to polilinia 2D na swojej wysokości "
@@ -335,6 +392,7 @@ ProgramHelp makeCliHelp() {
        "zapisywane przez program trafiają do $XDG_CONFIG_HOME/merilon, inaczej "
        "~/.config/merilon, i tam najpierw szukane są wszystkie pliki ustawień."}};
   p.seeAlso = "merilon(1)";
+  withoutRepeatedOptions(p);
   return p;
 }
 

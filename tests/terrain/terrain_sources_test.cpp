@@ -64,7 +64,7 @@ TEST(TerrainSources, TheDrawingsLayersAndThePointCodes) {
     settings.breaklineFile = file;
     settings.breaklineLayers = parseLayerList(c.layers);
     settings.codeLines = c.codeLines;
-    TerrainSources sources;
+    CollectedTerrainLines sources;
     std::string error;
     ASSERT_EQ(collectTerrainSources(points, nullptr, settings, {}, sources, error),
               TerrainSourcesStatus::Ok)
@@ -89,7 +89,7 @@ TEST(TerrainSources, TheDrawingsLayersAndThePointCodes) {
   for (const char* name : {"bin.dxf", "brak.dxf"}) {
     TerrainSourceSettings settings;
     settings.breaklineFile = folder / name;
-    TerrainSources sources;
+    CollectedTerrainLines sources;
     std::string error;
     EXPECT_EQ(collectTerrainSources(points, nullptr, settings, {}, sources, error),
               TerrainSourcesStatus::CannotRead)
