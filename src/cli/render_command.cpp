@@ -30,7 +30,8 @@ namespace {
 bool layerButtons(const std::string& list, std::vector<int>& buttons, std::string& bad) {
   static const std::pair<const char*, int> kNames[] = {
       {"points", 11},    {"numbers", 12},  {"heights", 13}, {"symbols", 14},
-      {"alignment", 17}, {"sections", 18}, {"none", 0}};
+      {"alignment", 17}, {"sections", 18}, {"tin", 31},     {"contours", 32},
+      {"codelines", 33}, {"none", 0}};
   std::size_t start = 0;
   while (start <= list.size()) {
     const std::size_t end = std::min(list.find(',', start), list.size());
@@ -169,6 +170,7 @@ int runRender(const std::vector<std::string>& words, const CliEnvironment& env) 
   TGRAFIKA& drawing = program->GRAFIKA;
   drawing.setSurface(&canvas);
   readSettings(*program);
+  readTerrainSettings(program->folders.forReading(kTerrainSettingsFile), program->terrainSettings);
   drawing.FormActivate();
   for (int b : layers) drawing.layerClick(b);
   drawing.view.setAngle(angle);

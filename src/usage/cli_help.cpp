@@ -213,8 +213,10 @@ ProgramHelp makeCliHelp() {
          "rozmiar powierzchni w pikselach, SZEROKOŚĆxWYSOKOŚĆ, każdy od 16 do 16384; domyślnie "
          "1600x1000"},
         {"--layers", "LISTA",
-         "warstwy po przecinku: points, numbers, heights, symbols, alignment, sections albo "
-         "none; domyślnie points"},
+         "warstwy po przecinku: points, numbers, heights, symbols, alignment, sections, tin "
+         "(trójkąty modelu terenu), contours (warstwice), codelines (linie z kodów punktów) albo "
+         "none; domyślnie points. Model terenu powstaje z ustawieniami ostatnio użytymi w "
+         "\"Model terenu\" (MERI_TEREN.knf)"},
         {"--alignment", "TRASA", "trasa do narysowania (.TRS, .TRW lub LandXML); domyślnie bez trasy"},
         {"--sections", "PLIK.TER", "przekroje poprzeczne do narysowania; domyślnie bez nich"},
         {"--angle", "STOPNIE",
