@@ -40,6 +40,11 @@ struct TerrainBuildReport {
   std::vector<int> duplicateExamples;
   // Breaklines whose every height is 0 (2D lines), left out.
   int flatBreaklineCount = 0;
+  // Points with a height whose X, Y or Z is no finite number (or lies beyond 1e9 m), and
+  // breaklines with such a vertex or with fewer than two vertices a millimetre apart: left out.
+  int invalidPointCount = 0;
+  std::vector<int> invalidPointExamples;
+  int invalidBreaklineCount = 0;
   double seconds = 0;
 };
 

@@ -1,0 +1,650 @@
+// The terrain model on a constrained Delaunay triangulation with exact predicates.
+//
+// Rules the model keeps, the same after a build and after single-point updates:
+// - One vertex for each millimetre of X, Y (whole millimetres, never binary differences). Of the
+//   points at one millimetre the one with the lowest store index gives the vertex; the others are
+//   counted and remembered, and the next one takes the place when the kept one goes.
+// - A breakline vertex at the millimetre of a point is one vertex: it stays where the line puts
+//   it and takes the point's height (the measurement wins over a drawn line's height); when the
+//   point goes, the vertex keeps the line's own height.
+// - Where two breaklines cross, the triangulation makes a vertex; its height is linear on the
+//   breakline given first.
+// - The border is the convex hull less the border triangles whose border edge is longer than the
+//   maximum, taken away from the outside in until none is left.
+#include "terrain/terrain_model.h"
+
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <unordered_map>
+
+#include "points/no_value.h"
+#include "points/point_store.h"
+#include "terrain/terrain_millimetre_table.h"
+#include "terrain/terrain_triangulation.h"
+
+namespace merilon {
+
+using namespace terrain_detail;
+
+namespace {
+
+// Coordinates beyond this are no survey (and would overflow the millimetre keys).
+constexpr double kMaxCoordinate = 1e9;
+constexpr std::size_t kExamples = 5;
+// Vertices inserted between two calls of the progress callback: a few milliseconds of work.
+constexpr std::size_t kInsertChunk = 16384;
+constexpr std::size_t kConstraintChunk = 1024;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool usableCoordinate(double v) { return std::isfinite(v) && std::abs(v) <= kMaxCoordinate; }
+
+struct StorePoint {
+  double x, y, z;
+};
+
+enum class PointState { NoHeight, Invalid, Usable };
+
+PointState storePoint(const PointStore& points, int i, StorePoint& p) {
+  if (i < 1 || i > points.pointCount()) return PointState::NoHeight;
+  p = {points.pointX[i], points.pointY[i], points.pointZ[i]};
+  if (p.z == NO_VALUE_F) return PointState::NoHeight;
+  if (!std::isfinite(p.z) || !usableCoordinate(p.x) || !usableCoordinate(p.y)) {
+    return PointState::Invalid;
+  }
+  return PointState::Usable;
+}
+
+MillimetreKey keyOf(const Point& p) { return millimetreKey(p.x(), p.y()); }
+
+}  // namespace
+
+struct TerrainModel::Impl {
+  TerrainTriangulation cdt;
+  bool built = false;
+  double maxBorderEdge = 0;
+  // The vertex each kept point gives its height to, by store index.
+  std::vector<VertexHandle> pointVertex;
+  // Breakline vertices, by line vertex number k (table id -(k + 1)).
+  std::vector<VertexHandle> lineVertex;
+  // Vertex ids by millimetre: a store index (> 0) or a line vertex (< 0).
+  MillimetreTable table;
+  // Points left out at a millimetre another point keeps, in index order, and where they are.
+  std::unordered_map<MillimetreKey, std::vector<int>, MillimetreKeyHash> skipped;
+  std::unordered_map<int, MillimetreKey> skippedAt;
+  std::vector<TerrainLine> lines;
+  std::uint64_t revision = 0;
+
+  mutable FaceHandle hint;
+  mutable TerrainMesh mesh;
+  mutable WorldBox box;
+  mutable bool meshCurrent = false;
+
+  VertexHandle vertexOfId(std::int32_t id) const {
+    return id > 0 ? pointVertex[static_cast<std::size_t>(id)]
+                  : lineVertex[static_cast<std::size_t>(-id - 1)];
+  }
+  MillimetreKey keyOfId(std::int32_t id) const { return keyOf(vertexOfId(id)->point()); }
+
+  bool inside(FaceHandle f) const { return !cdt.is_infinite(f) && f->info().inside; }
+
+  void changed() {
+    ++revision;
+    meshCurrent = false;
+    hint = FaceHandle();
+  }
+
+  TerrainBuildStatus build(const PointStore& points, const std::vector<TerrainLine>& breaklines,
+                           const TerrainProgress& progress, TerrainBuildReport& report);
+  std::vector<FaceHandle> hullFaces() const;
+  void resetBorder(const std::vector<VertexHandle>& around);
+  void peelBorder();
+  int insideTriangleCount() const;
+
+  void detachPoint(const PointStore& points, int index, std::vector<VertexHandle>& around);
+  void attachPoint(int index, const StorePoint& p, std::vector<VertexHandle>& around);
+  VertexHandle insertPointVertex(int index, const StorePoint& p);
+  void removeVertex(VertexHandle v, std::vector<VertexHandle>& around);
+  void skip(int index, const MillimetreKey& key);
+  void rebuildMesh() const;
+};
+
+TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
+                                             const std::vector<TerrainLine>& breaklines,
+                                             const TerrainProgress& progress,
+                                             TerrainBuildReport& report) {
+  auto ask = [&](int percent) { return !progress || progress(percent); };
+  if (!ask(0)) return TerrainBuildStatus::Aborted;
+
+  // What goes into the triangulation, in the order it is found: breakline vertices first, so that
+  // a point at one of their millimetres gives its height to the line's vertex.
+  std::vector<Point> input;
+  std::vector<VertexInfo> inputInfo;
+  std::vector<std::int32_t> inputId;
+  std::vector<std::pair<std::int32_t, std::int32_t>> segments;  // line vertex numbers
+  auto buildKeyOf = [&](std::int32_t id) {
+    if (id > 0) return millimetreKey(points.pointX[id], points.pointY[id]);
+    return keyOf(input[static_cast<std::size_t>(-id - 1)]);
+  };
+
+  for (const TerrainLine& line : breaklines) {
+    bool valid = line.vertices.size() >= 2;
+    bool flat = true;
+    for (const TerrainLineVertex& v : line.vertices) {
+      if (!usableCoordinate(v.x) || !usableCoordinate(v.y) || !std::isfinite(v.z)) valid = false;
+      if (v.z != 0) flat = false;
+    }
+    if (!valid) {
+      ++report.invalidBreaklineCount;
+      continue;
+    }
+    if (flat) {
+      ++report.flatBreaklineCount;
+      continue;
+    }
+    std::vector<std::int32_t> chain;
+    for (const TerrainLineVertex& v : line.vertices) {
+      const MillimetreKey key = millimetreKey(v.x, v.y);
+      std::int32_t id = table.find(key, buildKeyOf);
+      if (id == 0) {
+        // Line vertices are the first entries of `input`, so the number is also their place.
+        id = -static_cast<std::int32_t>(input.size() + 1);
+        input.emplace_back(v.x, v.y);
+        inputInfo.push_back(VertexInfo{v.z, v.z, 0, 0});
+        inputId.push_back(id);
+        table.add(key, id);
+      }
+      const std::int32_t k = -id - 1;
+      if (chain.empty() || chain.back() != k) chain.push_back(k);
+    }
+    if (line.closed && chain.size() > 2 && chain.front() != chain.back()) {
+      chain.push_back(chain.front());
+    }
+    if (chain.size() < 2) {
+      ++report.invalidBreaklineCount;
+      continue;
+    }
+    for (std::size_t j = 0; j + 1 < chain.size(); ++j) segments.emplace_back(chain[j], chain[j + 1]);
+    lines.push_back(line);
+  }
+  const std::size_t lineVertexCount = input.size();
+
+  const int n = points.pointCount();
+  pointVertex.assign(static_cast<std::size_t>(n) + 1, VertexHandle());
+  input.reserve(lineVertexCount + static_cast<std::size_t>(n));
+  inputInfo.reserve(input.capacity());
+  inputId.reserve(input.capacity());
+  table.reserve(lineVertexCount + static_cast<std::size_t>(n));
+  // The table is read a few points ahead of its use, so that its cache misses overlap.
+  constexpr int kAhead = 8;
+  for (int i = 1; i <= n; ++i) {
+    if ((i & 0xFFFF) == 0 && !ask(static_cast<int>(10LL * i / n))) {
+      return TerrainBuildStatus::Aborted;
+    }
+    if (i + kAhead <= n) {
+      const double ax = points.pointX[i + kAhead], ay = points.pointY[i + kAhead];
+      if (usableCoordinate(ax) && usableCoordinate(ay)) table.prefetch(millimetreKey(ax, ay));
+    }
+    StorePoint p;
+    const PointState state = storePoint(points, i, p);
+    if (state == PointState::NoHeight) continue;
+    if (state == PointState::Invalid) {
+      if (report.invalidPointExamples.size() < kExamples) report.invalidPointExamples.push_back(i);
+      ++report.invalidPointCount;
+      continue;
+    }
+    const MillimetreKey key = millimetreKey(p.x, p.y);
+    const std::int32_t id = table.find(key, buildKeyOf);
+    if (id == 0) {
+      table.add(key, i);
+      input.emplace_back(p.x, p.y);
+      inputInfo.push_back(VertexInfo{p.z, kNaN, i, 0});
+      inputId.push_back(i);
+    } else if (id < 0 && inputInfo[static_cast<std::size_t>(-id - 1)].pointIndex == 0) {
+      VertexInfo& info = inputInfo[static_cast<std::size_t>(-id - 1)];
+      info.pointIndex = i;
+      info.z = p.z;
+    } else {
+      if (report.duplicateExamples.size() < kExamples) report.duplicateExamples.push_back(i);
+      ++report.duplicateCount;
+      skip(i, key);
+    }
+  }
+
+  // Inserted in spatial order in chunks, as the library's own range insert does, so that the
+  // progress callback can stop a long build.
+  std::vector<std::size_t> order(input.size());
+  for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
+  using SortTraits =
+      CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::Pointer_property_map<Point>::type>;
+  CGAL::spatial_sort(order.begin(), order.end(), SortTraits(CGAL::make_property_map(input)));
+  if (!ask(15)) return TerrainBuildStatus::Aborted;
+  lineVertex.assign(lineVertexCount, VertexHandle());
+  FaceHandle near;
+  for (std::size_t j = 0; j < order.size(); ++j) {
+    if (j % kInsertChunk == 0 && j > 0 &&
+        !ask(15 + static_cast<int>(75.0 * static_cast<double>(j) / order.size()))) {
+      return TerrainBuildStatus::Aborted;
+    }
+    const std::size_t s = order[j];
+    const VertexHandle v = cdt.insert(input[s], near);
+    v->info() = inputInfo[s];
+    near = v->face();
+    if (inputId[s] < 0) lineVertex[s] = v;
+    if (v->info().pointIndex > 0) pointVertex[static_cast<std::size_t>(v->info().pointIndex)] = v;
+  }
+  report.vertexCount = static_cast<int>(input.size());
+  std::vector<Point>().swap(input);
+  std::vector<VertexInfo>().swap(inputInfo);
+  std::vector<std::int32_t>().swap(inputId);
+  std::vector<std::size_t>().swap(order);
+
+  for (std::size_t s = 0; s < segments.size(); ++s) {
+    if (s % kConstraintChunk == 0 && s > 0 &&
+        !ask(90 + static_cast<int>(9.0 * static_cast<double>(s) / segments.size()))) {
+      return TerrainBuildStatus::Aborted;
+    }
+    cdt.insert_constraint(lineVertex[static_cast<std::size_t>(segments[s].first)],
+                          lineVertex[static_cast<std::size_t>(segments[s].second)]);
+  }
+  if (cdt.dimension() < 2) return TerrainBuildStatus::TooFewPoints;
+  if (maxBorderEdge > 0) peelBorder();
+  report.vertexCount = static_cast<int>(cdt.number_of_vertices());
+  report.triangleCount = insideTriangleCount();
+  report.breaklineCount = static_cast<int>(lines.size());
+  if (!ask(100)) return TerrainBuildStatus::Aborted;
+  built = true;
+  return TerrainBuildStatus::Built;
+}
+
+std::vector<FaceHandle> TerrainModel::Impl::hullFaces() const {
+  std::vector<FaceHandle> faces;
+  auto f = cdt.incident_faces(cdt.infinite_vertex()), done = f;
+  if (f == nullptr) return faces;
+  do {
+    faces.push_back(f->neighbor(f->index(cdt.infinite_vertex())));
+  } while (++f != done);
+  return faces;
+}
+
+int TerrainModel::Impl::insideTriangleCount() const {
+  if (maxBorderEdge <= 0) return static_cast<int>(cdt.number_of_faces());
+  int count = 0;
+  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
+    if (f->info().inside) ++count;
+  }
+  return count;
+}
+
+// Takes away, from the hull inwards, every triangle with an edge on the border longer than the
+// maximum; each one taken away puts its neighbours on the border.
+void TerrainModel::Impl::peelBorder() {
+  const double max2 = maxBorderEdge * maxBorderEdge;
+  std::vector<FaceHandle> stack = hullFaces();
+  while (!stack.empty()) {
+    const FaceHandle f = stack.back();
+    stack.pop_back();
+    if (!inside(f)) continue;
+    for (int i = 0; i < 3; ++i) {
+      if (inside(f->neighbor(i))) continue;
+      const Point& a = f->vertex(cdt.cw(i))->point();
+      const Point& b = f->vertex(cdt.ccw(i))->point();
+      const double dx = b.x() - a.x(), dy = b.y() - a.y();
+      if (dx * dx + dy * dy > max2) {
+        f->info().inside = false;
+        for (int j = 0; j < 3; ++j) stack.push_back(f->neighbor(j));
+        break;
+      }
+    }
+  }
+}
+
+// After a local change: the triangles taken away are put back, starting at the hull and at the
+// triangles around the change (new triangles start inside, and they may cut the old outside
+// region off the hull), and the border is taken away again. Work in proportion to the region
+// outside the border, not to the model.
+void TerrainModel::Impl::resetBorder(const std::vector<VertexHandle>& around) {
+  std::vector<FaceHandle> stack = hullFaces();
+  for (const VertexHandle v : around) {
+    auto f = cdt.incident_faces(v), done = f;
+    if (f == nullptr) continue;
+    do {
+      // Faces the library flipped are reused with their old mark: put them back too.
+      if (!cdt.is_infinite(f)) f->info().inside = false;
+      stack.push_back(f);
+    } while (++f != done);
+  }
+  while (!stack.empty()) {
+    const FaceHandle f = stack.back();
+    stack.pop_back();
+    if (cdt.is_infinite(f) || f->info().inside) continue;
+    f->info().inside = true;
+    for (int j = 0; j < 3; ++j) stack.push_back(f->neighbor(j));
+  }
+  peelBorder();
+}
+
+void TerrainModel::Impl::skip(int index, const MillimetreKey& key) {
+  std::vector<int>& list = skipped[key];
+  list.insert(std::lower_bound(list.begin(), list.end(), index), index);
+  skippedAt[index] = key;
+}
+
+VertexHandle TerrainModel::Impl::insertPointVertex(int index, const StorePoint& p) {
+  const std::size_t before = cdt.number_of_vertices();
+  const VertexHandle v = cdt.insert(Point(p.x, p.y));
+  if (cdt.number_of_vertices() == before) {
+    // A vertex the triangulation made where breaklines cross stands exactly here.
+    v->info().pointIndex = index;
+    v->info().z = p.z;
+  } else {
+    v->info() = VertexInfo{p.z, kNaN, index, 0};
+  }
+  return v;
+}
+
+// Takes a point's vertex out. When the point lies on a breakline's edge, the breakline is joined
+// again past it (and gets back the vertex where it crosses another one).
+void TerrainModel::Impl::removeVertex(VertexHandle v, std::vector<VertexHandle>& around) {
+  std::vector<VertexHandle> ends;
+  auto e = cdt.incident_edges(v), done = e;
+  if (e != nullptr) {
+    do {
+      const VertexHandle other = e->first->vertex(cdt.cw(e->second)) == v
+                                     ? e->first->vertex(cdt.ccw(e->second))
+                                     : e->first->vertex(cdt.cw(e->second));
+      if (cdt.is_infinite(other)) continue;
+      around.push_back(other);
+      if (cdt.is_constrained(*e)) ends.push_back(other);
+    } while (++e != done);
+  }
+  if (ends.empty()) {
+    cdt.remove(v);
+    return;
+  }
+  const Point p = v->point();
+  cdt.remove_incident_constraints(v);
+  cdt.remove(v);
+  std::vector<bool> used(ends.size(), false);
+  for (std::size_t a = 0; a < ends.size(); ++a) {
+    for (std::size_t b = a + 1; b < ends.size() && !used[a]; ++b) {
+      if (used[b]) continue;
+      const Point& pa = ends[a]->point();
+      const Point& pb = ends[b]->point();
+      if (CGAL::collinear(pa, p, pb) && CGAL::collinear_are_strictly_ordered_along_line(pa, p, pb)) {
+        used[a] = used[b] = true;
+        cdt.insert_constraint(ends[a], ends[b]);
+      }
+    }
+  }
+}
+
+// Takes point `index` out of the model as it stood: out of the skipped ones, or off its vertex
+// (which the next point at the millimetre takes, or the breakline keeps, or which goes). Only
+// point `index` changed in the store, so the next point there is where it was.
+void TerrainModel::Impl::detachPoint(const PointStore& points, int index,
+                                     std::vector<VertexHandle>& around) {
+  if (auto at = skippedAt.find(index); at != skippedAt.end()) {
+    std::vector<int>& list = skipped[at->second];
+    list.erase(std::find(list.begin(), list.end(), index));
+    if (list.empty()) skipped.erase(at->second);
+    skippedAt.erase(at);
+    return;
+  }
+  if (static_cast<std::size_t>(index) >= pointVertex.size()) return;
+  const VertexHandle v = pointVertex[static_cast<std::size_t>(index)];
+  if (v == VertexHandle()) return;
+  const MillimetreKey key = keyOf(v->point());
+  const std::int32_t entry = table.find(key, [&](std::int32_t id) { return keyOfId(id); });
+  pointVertex[static_cast<std::size_t>(index)] = VertexHandle();
+
+  int next = 0;
+  StorePoint q{};
+  if (auto list = skipped.find(key); list != skipped.end()) {
+    next = list->second.front();
+    list->second.erase(list->second.begin());
+    if (list->second.empty()) skipped.erase(list);
+    skippedAt.erase(next);
+    if (storePoint(points, next, q) != PointState::Usable) next = 0;
+  }
+  if (v->info().onLine()) {
+    // The breakline's vertex stays; its height is the next point's or the line's own.
+    if (entry == index) {
+      if (next != 0) {
+        table.replace(key, index, next);
+      } else {
+        table.remove(key, index);
+      }
+    }
+    v->info().pointIndex = next;
+    v->info().z = next != 0 ? q.z : v->info().lineZ;
+    if (next != 0) pointVertex[static_cast<std::size_t>(next)] = v;
+    around.push_back(v);
+    return;
+  }
+  if (next != 0 && v->point().x() == q.x && v->point().y() == q.y) {
+    table.replace(key, index, next);
+    v->info().pointIndex = next;
+    v->info().z = q.z;
+    pointVertex[static_cast<std::size_t>(next)] = v;
+    around.push_back(v);
+    return;
+  }
+  table.remove(key, index);
+  removeVertex(v, around);
+  if (next != 0) {
+    // The next point's vertex goes where that point stands within the millimetre.
+    const VertexHandle nv = insertPointVertex(next, q);
+    table.add(key, next);
+    pointVertex[static_cast<std::size_t>(next)] = nv;
+    around.push_back(nv);
+  }
+}
+
+void TerrainModel::Impl::attachPoint(int index, const StorePoint& p,
+                                     std::vector<VertexHandle>& around) {
+  if (static_cast<std::size_t>(index) >= pointVertex.size()) {
+    pointVertex.resize(static_cast<std::size_t>(index) + 1, VertexHandle());
+  }
+  const MillimetreKey key = millimetreKey(p.x, p.y);
+  const std::int32_t id = table.find(key, [&](std::int32_t i) { return keyOfId(i); });
+  if (id == 0) {
+    const VertexHandle v = insertPointVertex(index, p);
+    table.add(key, index);
+    pointVertex[static_cast<std::size_t>(index)] = v;
+    around.push_back(v);
+    return;
+  }
+  const VertexHandle v = vertexOfId(id);
+  const int kept = v->info().pointIndex;
+  if (kept != 0 && kept < index) {
+    skip(index, key);
+    return;
+  }
+  // The point with the lower index comes first at its millimetre.
+  if (kept != 0) skip(kept, key);
+  if (v->info().onLine() || (v->point().x() == p.x && v->point().y() == p.y)) {
+    // The vertex stays where it is and takes the point's height.
+    if (id > 0) table.replace(key, id, index);
+    if (kept != 0) pointVertex[static_cast<std::size_t>(kept)] = VertexHandle();
+    v->info().pointIndex = index;
+    v->info().z = p.z;
+    pointVertex[static_cast<std::size_t>(index)] = v;
+    around.push_back(v);
+    return;
+  }
+  table.remove(key, id);
+  pointVertex[static_cast<std::size_t>(kept)] = VertexHandle();
+  removeVertex(v, around);
+  const VertexHandle nv = insertPointVertex(index, p);
+  table.add(key, index);
+  pointVertex[static_cast<std::size_t>(index)] = nv;
+  around.push_back(nv);
+}
+
+void TerrainModel::Impl::rebuildMesh() const {
+  mesh = TerrainMesh{};
+  box = WorldBox{};
+  meshCurrent = true;
+  if (!built || cdt.dimension() < 2) return;
+  const std::size_t n = cdt.number_of_vertices();
+  mesh.x.reserve(n);
+  mesh.y.reserve(n);
+  mesh.z.reserve(n);
+  for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v) {
+    v->info().meshIndex = static_cast<std::uint32_t>(mesh.x.size());
+    mesh.x.push_back(v->point().x());
+    mesh.y.push_back(v->point().y());
+    mesh.z.push_back(v->info().z);
+  }
+  mesh.triangles.reserve(cdt.number_of_faces());
+  bool first = true;
+  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
+    if (!f->info().inside) continue;
+    std::array<std::uint32_t, 3> t{};
+    for (int i = 0; i < 3; ++i) {
+      t[static_cast<std::size_t>(i)] = f->vertex(i)->info().meshIndex;
+      const Point& p = f->vertex(i)->point();
+      if (first) {
+        box = WorldBox{p.x(), p.y(), p.x(), p.y()};
+        first = false;
+      }
+      box.minX = std::min(box.minX, p.x());
+      box.minY = std::min(box.minY, p.y());
+      box.maxX = std::max(box.maxX, p.x());
+      box.maxY = std::max(box.maxY, p.y());
+    }
+    mesh.triangles.push_back(t);
+  }
+}
+
+TerrainModel::TerrainModel() : impl_(std::make_unique<Impl>()) {}
+TerrainModel::~TerrainModel() = default;
+TerrainModel::TerrainModel(TerrainModel&&) noexcept = default;
+TerrainModel& TerrainModel::operator=(TerrainModel&&) noexcept = default;
+
+TerrainBuildStatus TerrainModel::build(const PointStore& points,
+                                       const std::vector<TerrainLine>& breaklines,
+                                       const TerrainOptions& options,
+                                       const TerrainProgress& progress,
+                                       TerrainBuildReport& report) {
+  const auto start = std::chrono::steady_clock::now();
+  report = TerrainBuildReport{};
+  TerrainBuildStatus status = TerrainBuildStatus::Built;
+  try {
+    clear();
+    impl_->maxBorderEdge = std::isfinite(options.maxBorderEdge) ? options.maxBorderEdge : 0;
+    status = impl_->build(points, breaklines, progress, report);
+  } catch (const std::bad_alloc&) {
+    status = TerrainBuildStatus::OutOfMemory;
+  }
+  if (status != TerrainBuildStatus::Built) {
+    clear();
+    report.vertexCount = report.triangleCount = report.breaklineCount = 0;
+  }
+  impl_->changed();
+  report.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return status;
+}
+
+void TerrainModel::clear() {
+  const std::uint64_t revision = impl_->revision;
+  impl_.reset();
+  impl_ = std::make_unique<Impl>();
+  impl_->revision = revision + 1;
+}
+
+bool TerrainModel::empty() const { return mesh().triangles.empty(); }
+
+std::optional<double> TerrainModel::heightAt(double x, double y) const {
+  const Impl& m = *impl_;
+  if (!m.built || m.cdt.dimension() < 2 || !std::isfinite(x) || !std::isfinite(y)) {
+    return std::nullopt;
+  }
+  Cdt::Locate_type type;
+  int li = 0;
+  FaceHandle f = m.cdt.locate(Point(x, y), type, li, m.hint);
+  if (type != Cdt::FACE && type != Cdt::EDGE && type != Cdt::VERTEX) return std::nullopt;
+  if (!m.cdt.is_infinite(f)) m.hint = f;
+  if (type == Cdt::VERTEX) {
+    const VertexHandle v = f->vertex(li);
+    auto g = m.cdt.incident_faces(v), done = g;
+    do {
+      if (m.inside(g)) return v->info().z;
+    } while (++g != done);
+    return std::nullopt;
+  }
+  if (!m.inside(f)) {
+    if (type != Cdt::EDGE || !m.inside(f->neighbor(li))) return std::nullopt;
+    f = f->neighbor(li);
+  }
+  // Linear in the triangle, relative to its first vertex (national-grid coordinates lose
+  // nothing to cancellation).
+  const Point& a = f->vertex(0)->point();
+  const Point& b = f->vertex(1)->point();
+  const Point& c = f->vertex(2)->point();
+  const double za = f->vertex(0)->info().z;
+  const double bx = b.x() - a.x(), by = b.y() - a.y();
+  const double cx = c.x() - a.x(), cy = c.y() - a.y();
+  const double px = x - a.x(), py = y - a.y();
+  const double d = bx * cy - cx * by;
+  const double wb = (px * cy - cx * py) / d;
+  const double wc = (bx * py - px * by) / d;
+  return za + wb * (f->vertex(1)->info().z - za) + wc * (f->vertex(2)->info().z - za);
+}
+
+const TerrainMesh& TerrainModel::mesh() const {
+  if (!impl_->meshCurrent) impl_->rebuildMesh();
+  return impl_->mesh;
+}
+
+const std::vector<TerrainLine>& TerrainModel::breaklines() const { return impl_->lines; }
+
+WorldBox TerrainModel::extent() const {
+  mesh();
+  return impl_->box;
+}
+
+std::uint64_t TerrainModel::revision() const { return impl_->revision; }
+
+void TerrainModel::updatePoint(const PointStore& points, int index) {
+  Impl& m = *impl_;
+  if (!m.built || index < 1) return;
+  std::vector<VertexHandle> around;
+  StorePoint p{};
+  const bool usable = storePoint(points, index, p) == PointState::Usable;
+  // An unchanged point leaves the model as it is.
+  if (usable && static_cast<std::size_t>(index) < m.pointVertex.size()) {
+    const VertexHandle v = m.pointVertex[static_cast<std::size_t>(index)];
+    if (v != VertexHandle() && v->point().x() == p.x && v->point().y() == p.y &&
+        v->info().z == p.z) {
+      return;
+    }
+  }
+  try {
+    m.detachPoint(points, index, around);
+    if (usable) m.attachPoint(index, p, around);
+    if (m.cdt.dimension() < 2) {
+      m.changed();
+      return;
+    }
+    // Vertices taken out may be in `around`: keep only those still in the triangulation.
+    std::vector<VertexHandle> alive;
+    for (const VertexHandle v : around) {
+      if (m.cdt.tds().vertices().owns(v) && !m.cdt.is_infinite(v)) alive.push_back(v);
+    }
+    if (m.maxBorderEdge > 0) m.resetBorder(alive);
+  } catch (const std::bad_alloc&) {
+    clear();
+  }
+  m.changed();
+}
+
+}  // namespace merilon
