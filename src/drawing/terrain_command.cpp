@@ -11,6 +11,7 @@
 #include "terrain/code_lines.h"
 #include "terrain/dxf_breaklines.h"
 #include "terrain/height_grid.h"
+#include "terrain/terrain_log.h"
 
 namespace merilon {
 namespace {
@@ -67,28 +68,6 @@ std::vector<TerrainLine> breaklinesOf(Program& program) {
     lines.insert(lines.end(), coded.begin(), coded.end());
   }
   return lines;
-}
-
-std::string duplicateList(const TerrainBuildReport& r) {
-  std::string text;
-  for (const int i : r.duplicateExamples) text += (text.empty() ? "" : ", ") + formatInt(i);
-  if (static_cast<int>(r.duplicateExamples.size()) < r.duplicateCount) text += ", …";
-  return text;
-}
-
-void logReport(TFORM_Main& main, const TerrainBuildReport& r) {
-  main.logMessage("Model terenu: punkty " + formatInt(r.vertexCount) + ", trójkąty " +
-                  formatInt(r.triangleCount) + ", linie nieciągłości " +
-                  formatInt(r.breaklineCount));
-  if (r.duplicateCount > 0) {
-    main.logMessage("Pominięte punkty o tych samych współrzędnych: " + formatInt(r.duplicateCount) +
-                    " (" + duplicateList(r) + ")");
-  }
-  if (r.flatBreaklineCount > 0) {
-    main.logMessage("Pominięte linie nieciągłości bez rzędnych (2D): " +
-                    formatInt(r.flatBreaklineCount));
-  }
-  main.logMessage("Czas budowy modelu terenu: " + formatFixed(r.seconds, 2) + " s");
 }
 
 }  // namespace
@@ -159,27 +138,19 @@ TerrainBuildOutcome buildTerrainModel(Program& program) {
   const TerrainBuildStatus status =
       program.terrain.build(program.points, breaklines, options, progress, report);
   main.progressPosition(0);
-  switch (status) {
-    case TerrainBuildStatus::Built:
-      program.terrainPointsChange = program.points.changeCount();
-      logReport(main, report);
-      return TerrainBuildOutcome::Built;
-    case TerrainBuildStatus::Aborted:
-      program.terrain.clear();
-      main.logMessage("Przerwano budowę modelu terenu");
-      return TerrainBuildOutcome::Aborted;
-    case TerrainBuildStatus::TooFewPoints:
-      program.terrain.clear();
-      showMessage(platform, MessageIcon::Warning, MessageButtons::Ok, kTitle,
-                  "Za mało punktów z rzędną do zbudowania modelu terenu: potrzeba co najmniej "
-                  "trzech, nie leżących na jednej prostej");
-      return TerrainBuildOutcome::NotBuilt;
-    case TerrainBuildStatus::OutOfMemory:
-      program.terrain.clear();
-      showMessage(platform, MessageIcon::Error, MessageButtons::Ok, "Błąd, alokacji pamięci",
-                  "Brak pamięci do zbudowania modelu terenu");
-      return TerrainBuildOutcome::NotBuilt;
+  if (status == TerrainBuildStatus::Built) {
+    program.terrainPointsChange = program.points.changeCount();
+    for (const std::string& line : terrainBuildLogLines(report)) main.logMessage(line);
+    return TerrainBuildOutcome::Built;
   }
+  program.terrain.clear();
+  if (status == TerrainBuildStatus::Aborted) {
+    main.logMessage(terrainBuildMessage(status));
+    return TerrainBuildOutcome::Aborted;
+  }
+  showMessage(platform,
+              status == TerrainBuildStatus::OutOfMemory ? MessageIcon::Error : MessageIcon::Warning,
+              MessageButtons::Ok, kTitle, terrainBuildMessage(status));
   return TerrainBuildOutcome::NotBuilt;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "drawing_fixture.h"
+#include "terrain/terrain_log.h"
 
 namespace merilon {
 namespace {
@@ -68,8 +69,8 @@ std::vector<std::array<double, 9>> triangles(const TerrainMesh& m) {
     std::array<std::array<double, 3>, 3> v{};
     for (int k = 0; k < 3; ++k) v[k] = {m.x[t[k]], m.y[t[k]], m.z[t[k]]};
     std::sort(v.begin(), v.end());
-    out.push_back({v[0][0], v[0][1], v[0][2], v[1][0], v[1][1], v[1][2], v[2][0], v[2][1],
-                   v[2][2]});
+    out.push_back(
+        {v[0][0], v[0][1], v[0][2], v[1][0], v[1][1], v[1][2], v[2][0], v[2][1], v[2][2]});
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -130,9 +131,12 @@ TEST(TerrainWindowTest, DialogDefaultsAndChecks) {
                                 : nullptr;
       if (e) e->text = c.text;
     });
-    const std::string shown = t.platform.messages.empty() ? "" : t.platform.messages[0].text;
+    std::string shown;
+    for (const MessageRequest& m : t.platform.messages) {
+      if (m.title == "Błędne dane" && shown.empty()) shown = m.text;
+    }
     EXPECT_EQ(shown, c.message);
-    EXPECT_EQ(t.p().terrain.empty(), *c.message != '\0');
+    EXPECT_EQ(t.p().FormModelTerenu.accepted, *c.message == '\0');
   }
 }
 
@@ -143,10 +147,9 @@ TEST(TerrainWindowTest, LayerButtonsBuildTheModelWhenNoneExists) {
   } cases[] = {{31, true}, {32, true}, {33, false}};
   for (const auto& c : cases) {
     TerrainWindow t;
-    EXPECT_EQ(t.w().ToolButtonN(c.button).hint,
-              c.button == 31   ? "Rysuj trójkąty modelu terenu"
-              : c.button == 32 ? "Rysuj warstwice"
-                               : "Rysuj linie z kodów punktów");
+    EXPECT_EQ(t.w().ToolButtonN(c.button).hint, c.button == 31   ? "Rysuj trójkąty modelu terenu"
+                                                : c.button == 32 ? "Rysuj warstwice"
+                                                                 : "Rysuj linie z kodów punktów");
     EXPECT_TRUE(t.w().ToolButtonN(c.button).visible);
     t.w().ToolButtonClick(c.button);
     EXPECT_TRUE(t.w().ToolButtonN(c.button).down) << c.button;
@@ -163,9 +166,7 @@ TEST(TerrainWindowTest, LayerButtonsBuildTheModelWhenNoneExists) {
   few.open();
   few.window().ToolButtonClick(31);
   ASSERT_EQ(few.platform.messages.size(), 1u);
-  EXPECT_EQ(few.platform.messages[0].text,
-            "Za mało punktów z rzędną do zbudowania modelu terenu: potrzeba co najmniej trzech, "
-            "nie leżących na jednej prostej");
+  EXPECT_EQ(few.platform.messages[0].text, terrainBuildMessage(TerrainBuildStatus::TooFewPoints));
   EXPECT_FALSE(few.window().ToolButtonN(31).down);
   EXPECT_FALSE(few.window().layerOn[31]);
 }
@@ -248,7 +249,7 @@ TEST(TerrainWindowTest, AbortedBuildLeavesNoModel) {
     EXPECT_EQ(!t.p().terrain.empty(), c.built);
     ASSERT_FALSE(t.platform.messages.empty());
     EXPECT_EQ(t.platform.messages[0].text, "Przerwać budowę modelu terenu?");
-    EXPECT_EQ(t.logged("Przerwano budowę modelu terenu"), c.built ? 0 : 1);
+    EXPECT_EQ(t.logged("Budowa modelu terenu przerwana"), c.built ? 0 : 1);
     // However it ended, the commands are back and the bar is hidden.
     EXPECT_FALSE(t.main().commandRunning());
     EXPECT_FALSE(t.w().ProgressBar1.visible);

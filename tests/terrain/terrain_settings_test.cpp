@@ -1,8 +1,9 @@
 // MERI_TEREN.knf: what "Model terenu" was last given, written and read back.
+#include "terrain/terrain_settings.h"
+
 #include <gtest/gtest.h>
 
 #include "support/test_program.h"
-#include "terrain/terrain_settings.h"
 
 namespace merilon {
 namespace {
