@@ -6,6 +6,7 @@
 #include "alignment/alignment_geometry.h"
 #include "alignment/cross_section_text.h"
 #include "dxf/dxf_support_texts.h"
+#include "dxf/dxf_terrain_export.h"
 #include "dxf/dxf_writer.h"
 #include "platform/busy_cursor.h"
 #include "platform/number_text.h"
@@ -103,6 +104,8 @@ TFormDXF::TFormDXF(Program& program) : program_(program) {
   setCheckBox(CheckBox5, "Rzędne");
   setCheckBox(CheckBox6, "Nr punktów");
   setCheckBox(CheckBox2, "Przekroje poprzeczne");
+  setCheckBox(CheckBox7, "Warstwice");
+  setCheckBox(CheckBox8, "Linie z kodów");
   Label1.caption = "Wysokość opisów";
   Label2.caption = "Wysokość opisu pikietaży";
   Edit1.text = "0.50";
@@ -168,6 +171,18 @@ void exportDxf3d(Program& program, TFormDXF& dialog) {
   dialog.lastDxfName = name;
   if (chosen->has_parent_path()) main.dataFolder = chosen->parent_path();
   if (!confirmOverwrite(platform, name, MessageIcon::Warning)) return;
+
+  // The terrain comes first: building the model is a long command of its own.
+  DxfTerrainContent terrain;
+  const bool drawContours = dialog.CheckBox7.checked, drawCodeLines = dialog.CheckBox8.checked;
+  if (drawContours || drawCodeLines) {
+    if (!dialog.terrainContent) {
+      showMessage(platform, MessageIcon::Warning, MessageButtons::Ok, "Generowanie rysunku DXF",
+                  "Brak modelu terenu: warstwice i linie z kodów nie zostaną zapisane");
+    } else if (!dialog.terrainContent(drawContours, drawCodeLines, terrain)) {
+      return;
+    }
+  }
 
   // Writing is a long command: nothing may change the points while the progress bar lets the
   // user's clicks through.
@@ -235,6 +250,10 @@ void exportDxf3d(Program& program, TFormDXF& dialog) {
       }
     }
     if (dialog.CheckBox2.checked) writeCrossSections(program, writer, chainageLabelHeight);
+    if (drawContours && terrain.contours) {
+      writeContourEntities(writer, *terrain.contours, labelHeight);
+    }
+    if (drawCodeLines && terrain.codeLines) writeCodeLineEntities(writer, *terrain.codeLines);
     writer.endSection();
     writer.writeEof();
   }

@@ -1,7 +1,9 @@
 // "Generuj DXF3D": the dialog TFormDXF with the choice of what to draw, and `exportDxf3d`, which
-// writes the points, their labels and the terrain cross-sections as a release-12 DXF drawing.
+// writes the points, their labels, the terrain cross-sections and the terrain model's contours and
+// code lines as a release-12 DXF drawing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,15 @@ namespace merilon {
 
 class Program;
 class DxfWriter;
+struct ContourSet;
+struct TerrainLine;
+
+// What the terrain boxes of the export draw, handed over by the terrain part of the program: the
+// contours and the lines joined from point codes of its model (null: none).
+struct DxfTerrainContent {
+  const ContourSet* contours = nullptr;
+  const std::vector<TerrainLine>* codeLines = nullptr;
+};
 
 // The fixed table of twenty layers of every exported drawing, in order.
 struct DxfLayer {
@@ -40,11 +51,18 @@ class TFormDXF : public Form {
   CheckBox CheckBox2;  // "Przekroje poprzeczne"
   Label Label2;        // "Wysokość opisu pikietaży"
   Edit Edit2;          // chainageLabelHeight
+  CheckBox CheckBox7;  // "Warstwice"
+  CheckBox CheckBox8;  // "Linie z kodów"
   Button Button1;      // "Dalej"
   Button Button2;      // "Rezygnuj"
 
   // The name of the last DXF file written, proposed again by the next export.
   std::string lastDxfName;
+
+  // Set by the terrain part of the program: builds the model when needed and fills `content`
+  // for the boxes ticked (contours, code lines). False stops the export; it has told the user
+  // why. Unset, the terrain boxes draw nothing and the export says so.
+  std::function<bool(bool contours, bool codeLines, DxfTerrainContent& content)> terrainContent;
 
   // "Dalej": closes the dialog, then exports.
   void Button1Click();

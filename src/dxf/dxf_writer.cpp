@@ -188,6 +188,52 @@ void DxfWriter::writeText(std::string_view layer, std::string_view text, int col
   line(" 0");
 }
 
+void DxfWriter::writeCentredText(std::string_view layer, std::string_view text, int colour,
+                                 double x, double y, double z, double height, double angle) {
+  entityHead("TEXT", layer, " 6", colour);
+  position(false, x, y, z);
+  buffer_ += " 40\r\n";
+  heightLine(height);
+  buffer_ += " 1\r\n";
+  buffer_ += text;
+  buffer_ += "\r\n 50\r\n";
+  heightLine(angle);
+  // Centred (72 = 1) on the middle of the letters (73 = 2) at the alignment point.
+  buffer_ += " 72\r\n     1\r\n";
+  position(true, x, y, z);
+  buffer_ += " 73\r\n     2\r\n";
+  line(" 0");
+}
+
+void DxfWriter::beginPolyline(std::string_view layer, int colour, bool threeD, bool closed,
+                              double elevation) {
+  polylineLayer_ = layer;
+  polylineColour_ = colour;
+  polyline3d_ = threeD;
+  entityHead("POLYLINE", layer, "  6", colour);
+  // Vertices follow; the head's point is always the origin but for its height.
+  buffer_ += " 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n";
+  zLine(threeD ? 0.0 : elevation);
+  buffer_ += " 70\r\n";
+  buffer_ += "     ";
+  intLine((threeD ? 8 : 0) + (closed ? 1 : 0));
+  line("  0");
+}
+
+void DxfWriter::writeVertex(double x, double y, double z) {
+  entityHead("VERTEX", polylineLayer_, "  6", polylineColour_);
+  position(false, x, y, z);
+  if (polyline3d_) buffer_ += " 70\r\n    32\r\n";
+  line("  0");
+}
+
+void DxfWriter::endPolyline() {
+  buffer_ += "SEQEND\r\n  8\r\n";
+  buffer_ += polylineLayer_;
+  buffer_ += "\r\n";
+  line("  0");
+}
+
 void DxfWriter::write3dLine(std::string_view layer, int colour, double x1, double y1, double z1,
                             double x2, double y2, double z2) {
   // Release 12 knows no 3DLINE entity (readers drop it); its LINE carries both heights.

@@ -50,6 +50,16 @@ class DxfWriter {
   // `text` is code page 1250 bytes.
   void writeText(std::string_view layer, std::string_view text, int colour, double x, double y,
                  double z, double height, double angle);
+  // Text whose middle sits at (x, y, z): what labels along a line use.
+  void writeCentredText(std::string_view layer, std::string_view text, int colour, double x,
+                        double y, double z, double height, double angle);
+  // A POLYLINE: its head, then one vertex per point, then its end. A 2D polyline (`threeD`
+  // false) lies at `elevation`, written in the head and in every vertex; a 3D one takes each
+  // vertex's height.
+  void beginPolyline(std::string_view layer, int colour, bool threeD, bool closed,
+                     double elevation);
+  void writeVertex(double x, double y, double z);
+  void endPolyline();
   // A segment with heights at both ends, as the LINE entity of release 12.
   void write3dLine(std::string_view layer, int colour, double x1, double y1, double z1, double x2,
                    double y2, double z2);
@@ -78,6 +88,9 @@ class DxfWriter {
   int zDecimals_;
   std::string buffer_;
   std::string headType_, headLayer_, headLineType_, headText_;
+  std::string polylineLayer_;
+  int polylineColour_ = 0;
+  bool polyline3d_ = false;
   int headColour_ = 0;
   double lastHeight_ = 0;
   std::string lastHeightText_;

@@ -42,6 +42,9 @@ DxfExportDialogView::DxfExportDialogView(Program& program, QtPlatform& platform,
   chainageRow->addWidget(chainageHeightCaption_, 1);
   chainageRow->addWidget(chainageHeight_);
   inGroup->addLayout(chainageRow);
+  inGroup->addSpacing(8);
+  inGroup->addWidget(addBox(model_.CheckBox7));
+  inGroup->addWidget(addBox(model_.CheckBox8));
   layout->addWidget(group_);
   bindEdit(labelHeight_, model_.Edit1, platform_);
   bindEdit(chainageHeight_, model_.Edit2, platform_);

@@ -1,6 +1,6 @@
 // The Qt view of the DXF export dialog (TFormDXF, "Dane rysunku DXF 3D"): the four point boxes
-// with the label height, the cross-section box with the chainage label height, "Dalej" and
-// "Rezygnuj". A non-modal dialog created once, so its settings last until the program ends.
+// with the label height, the cross-section box with the chainage label height, the terrain boxes
+// (contours, code lines), "Dalej" and "Rezygnuj". A non-modal dialog created once, so its settings last until the program ends.
 #pragma once
 
 #include <QCheckBox>
@@ -40,6 +40,8 @@ class DxfExportDialogView : public QDialog, public FormView {
   QCheckBox* heightsBox() const { return boxes_[2].first; }
   QCheckBox* numbersBox() const { return boxes_[3].first; }
   QCheckBox* sectionsBox() const { return boxes_[4].first; }
+  QCheckBox* contoursBox() const { return boxes_[5].first; }
+  QCheckBox* codeLinesBox() const { return boxes_[6].first; }
   QLineEdit* labelHeightEdit() const { return labelHeight_; }
   QLineEdit* chainageLabelHeightEdit() const { return chainageHeight_; }
   QPushButton* nextButton() const { return next_; }

@@ -170,7 +170,8 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
       ++report.invalidBreaklineCount;
       continue;
     }
-    for (std::size_t j = 0; j + 1 < chain.size(); ++j) segments.emplace_back(chain[j], chain[j + 1]);
+    for (std::size_t j = 0; j + 1 < chain.size(); ++j)
+      segments.emplace_back(chain[j], chain[j + 1]);
     lines.push_back(line);
   }
   const std::size_t lineVertexCount = input.size();
@@ -377,7 +378,8 @@ void TerrainModel::Impl::removeVertex(VertexHandle v, std::vector<VertexHandle>&
       if (used[b]) continue;
       const Point& pa = ends[a]->point();
       const Point& pb = ends[b]->point();
-      if (CGAL::collinear(pa, p, pb) && CGAL::collinear_are_strictly_ordered_along_line(pa, p, pb)) {
+      if (CGAL::collinear(pa, p, pb) &&
+          CGAL::collinear_are_strictly_ordered_along_line(pa, p, pb)) {
         used[a] = used[b] = true;
         cdt.insert_constraint(ends[a], ends[b]);
       }
@@ -549,8 +551,7 @@ TerrainBuildStatus TerrainModel::build(const PointStore& points,
     report.vertexCount = report.triangleCount = report.breaklineCount = 0;
   }
   impl_->changed();
-  report.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return status;
 }
 

@@ -64,8 +64,8 @@ class TerrainTriangulation : public Cdt {
     const double dx = b->point().x() - a->point().x();
     const double dy = b->point().y() - a->point().y();
     const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0 ? ((p.x() - a->point().x()) * dx + (p.y() - a->point().y()) * dy) / len2
-                        : 0.0;
+    double t =
+        len2 > 0 ? ((p.x() - a->point().x()) * dx + (p.y() - a->point().y()) * dy) / len2 : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     return a->info().z + t * (b->info().z - a->info().z);
   }

@@ -11,6 +11,13 @@ const OptionHelp kAlignmentName = {
     "trasa pliku LandXML o tej nazwie; domyślnie jedyna trasa pliku (plik z kilkoma trasami "
     "wymaga tej opcji)"};
 
+// The options of every command that builds a terrain model.
+std::vector<OptionHelp> terrainOptions() {
+  return {{"--max-edge", "M",
+           "trójkąty brzegu modelu terenu z bokiem na brzegu dłuższym niż M metrów są usuwane, "
+           "od zewnątrz, aż żaden nie zostanie; domyślnie 0: model do otoczki wypukłej punktów"}};
+}
+
 ProgramHelp makeCliHelp() {
   ProgramHelp p;
   p.name = "merilon-cli";
@@ -23,7 +30,8 @@ ProgramHelp makeCliHelp() {
       "generuje przekroje poprzeczne terenu (.TER) i zapisuje rysunki DXF, PNG i PDF. Każde "
       "polecenie działa tak jak w oknie programu i z tymi samymi plikami ustawień; na pytania "
       "programu odpowiada według swoich opcji i ich nie wypisuje.\n\n"
-      "Polecenia, które wypisują dane (points, station, project), piszą na standardowe wyjście "
+      "Polecenia, które wypisują dane (points, station, project, height), piszą na standardowe "
+      "wyjście "
       "tylko dane; pozostałe piszą tam dziennik pracy. Komunikaty idą na standardowe wyjście "
       "błędów, jako \"TYTUŁ: TEKST\" albo \"merilon-cli: TEKST\". Liczby mają zawsze kropkę "
       "dziesiętną; długości i współrzędne są w metrach.";
@@ -215,9 +223,9 @@ ProgramHelp makeCliHelp() {
         {"--layers", "LISTA",
          "warstwy po przecinku: points, numbers, heights, symbols, alignment, sections, tin "
          "(trójkąty modelu terenu), contours (warstwice), codelines (linie z kodów punktów) albo "
-         "none; domyślnie points. Model terenu powstaje z ustawieniami ostatnio użytymi w "
-         "\"Model terenu\" (MERI_TEREN.knf)"},
-        {"--alignment", "TRASA", "trasa do narysowania (.TRS, .TRW lub LandXML); domyślnie bez trasy"},
+         "none; domyślnie points"},
+        {"--alignment", "TRASA",
+         "trasa do narysowania (.TRS, .TRW lub LandXML); domyślnie bez trasy"},
         {"--sections", "PLIK.TER", "przekroje poprzeczne do narysowania; domyślnie bez nich"},
         {"--angle", "STOPNIE",
          "obrót rysunku w stopniach, zgodnie z ruchem wskazówek zegara (90: północ w prawo); "
@@ -230,9 +238,16 @@ ProgramHelp makeCliHelp() {
          "druk w skali 1:N, N od 50 do 100000000; tylko do pliku .pdf i razem z --corner; "
          "domyślnie druk całego widoku jak \"Drukuj okno\""},
         {"--corner", "X,Y", "lewy dolny róg strony druku w skali (z --scale), w metrach"},
+        {"--interval", "I",
+         "cięcie warstwic warstwy contours w metrach, od 0.01 do 1000; domyślnie 0.5"},
+        {"--index-every", "N", "co która warstwica jest główna (grubsza, opisana), od 1 do 100; "
+                               "domyślnie 5"},
         kForce},
        "merilon-cli render droga.meri -o droga.png --size 1200x700 --layers "
        "points,alignment,sections --alignment examples/droga_trasa.TRS --sections droga.TER"});
+
+  // render draws the terrain model's layers with the options of every terrain command.
+  for (const OptionHelp& o : terrainOptions()) p.commands.back().options.push_back(o);
 
   p.commands.push_back(
       {"sections-pdf",
@@ -246,12 +261,24 @@ ProgramHelp makeCliHelp() {
         kForce},
        "merilon-cli sections-pdf droga.TER -o droga_przekroje.pdf --vertical-exaggeration 10"});
 
+  p.commands.push_back(
+      {"height", "height PUNKTY.meri X Y [X Y ...] [--max-edge M]",
+       "wysokości modelu terenu w podanych punktach",
+       "Buduje model terenu (triangulację Delaunaya punktów z wysokością; z punktów o tych "
+       "samych X, Y z dokładnością do milimetra bierze pierwszy) i dla każdej pary X Y, w podanej "
+       "kolejności, wypisuje wiersz: X, Y tak jak podane i wysokość Z interpolowaną liniowo w "
+       "trójkącie, z trzema miejscami po kropce, rozdzielone tabulatorem; \"-\" zamiast Z poza "
+       "modelem. Dziennik budowy modelu idzie na standardowe wyjście błędów. Za mało punktów z "
+       "wysokością do zbudowania modelu jest błędem (kod 2).",
+       terrainOptions(), "merilon-cli height droga.meri 7501600.32 5784980.35 7501650 5785000"});
+
   p.sections = {
       {"KOD WYJŚCIA",
        "0: powodzenie. 1: błąd użycia: nieznane polecenie lub opcja, brak argumentu, opcja "
        "bez liczby albo z liczbą spoza zakresu. 2: brak lub nieczytelny plik wejściowy, plik "
        "innego rodzaju, niż polecenie oczekuje, parametry, z których nic nie wynika, pikietaż "
-       "lub punkt poza trasą, błąd zapisu. 3: plik wyjściowy istnieje, a nie podano --force."},
+       "lub punkt poza trasą, za mało punktów do modelu terenu, błąd zapisu. 3: plik wyjściowy "
+       "istnieje, a nie podano --force."},
       {"PLIKI",
        "merilon.knf: kolory, transformacje współrzędnych DXF, formaty liczb, ustawienia "
        "rysowania i druku. MERI_PARAM.knf: struktura rekordu, kody i grubości ostatnio użyte z "

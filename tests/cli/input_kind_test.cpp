@@ -43,6 +43,7 @@ TEST(CliInputKind, RefusesAFileOfAnotherKind) {
       {"render pomiar.txt -o w.png", "pomiar.txt", "plikiem punktów"},
       {"render p.meri -o w.png --sections os.TRS", "os.TRS", "plikiem przekrojów"},
       {"sections-pdf p.meri -o w.pdf", "p.meri", "plikiem przekrojów"},
+      {"height pomiar.txt 1 2", "pomiar.txt", "plikiem punktów"},
   };
   for (const auto& c : cases) {
     const auto r = runCliIn(dir, c.command);

@@ -29,6 +29,7 @@ const char* const kSections = "sections p.meri os.TRS -o w.TER --force ";
 const char* const kExportDxf = "export-dxf p.meri -o w.dxf --points --force ";
 const char* const kRender = "render p.meri -o w.pdf --force ";
 const char* const kSectionsPdf = "sections-pdf t.TER -o w.pdf --force ";
+const char* const kHeight = "height p.meri 1 2 ";
 
 TEST(CliNumberOptions, UnreadableOrOutOfRangeNumbersAreUsageErrorsNamingTheOption) {
   TempFolder dir;
@@ -56,6 +57,8 @@ TEST(CliNumberOptions, UnreadableOrOutOfRangeNumbersAreUsageErrorsNamingTheOptio
       {kExportDxf, "label-height", "abc"},
       {kExportDxf, "label-height", "0"},
       {kExportDxf, "chainage-label-height", "-1"},
+      {kHeight, "max-edge", "abc"},
+      {kHeight, "max-edge", "-0.001"},
       {kRender, "size", "10x10"},
       {kRender, "size", "abc"},
       {kRender, "angle", "abc"},

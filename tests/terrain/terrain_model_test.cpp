@@ -66,7 +66,9 @@ TEST_F(TerrainFixture, PlaneIsExactEverywhereInsideAndNothingOutside) {
   for (const Case c : {Case{0, 0}, Case{5500000, 7500000}}) {
     SCOPED_TRACE(c.x0);
     store.clearPoints();
-    auto plane = [&](double x, double y) { return 0.013 * x - 0.007 * y + 88.5 - 0.013 * c.x0 + 0.007 * c.y0; };
+    auto plane = [&](double x, double y) {
+      return 0.013 * x - 0.007 * y + 88.5 - 0.013 * c.x0 + 0.007 * c.y0;
+    };
     randomPoints(400, c.x0, c.y0, 100, 7, plane);
     ASSERT_EQ(build(), TerrainBuildStatus::Built);
     EXPECT_EQ(report.vertexCount, 404);
@@ -125,6 +127,150 @@ TEST_F(TerrainFixture, AbortThroughProgressLeavesTheModelEmpty) {
   EXPECT_GT(model.revision(), before);
 }
 
+TerrainLine line3d(std::vector<TerrainLineVertex> v, const char* code = "L") {
+  TerrainLine l;
+  l.code = code;
+  l.vertices = std::move(v);
+  return l;
+}
+
+double cross(double ax, double ay, double bx, double by, double px, double py) {
+  return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+// Breaklines over a bumpy surface: no triangle edge crosses one (checked against every edge),
+// heights along the line given first are linear between its vertices, the crossing line meets it
+// at a vertex with that line's height there, and a 2D line is left out and counted.
+TEST_F(TerrainFixture, BreaklinesAreKeptAsEdgesWithLinearHeights) {
+  randomPoints(600, 0, 0, 100, 4, [](double x, double y) { return std::sin(x) + std::cos(y); });
+  const std::vector<TerrainLine> lines = {
+      line3d({{5.5, 10.25, 20}, {60.125, 70.5, 30}, {95.5, 20.75, 10}}, "KR1"),
+      line3d({{10.5, 80.5, 5}, {90.25, 15.5, 15}}, "KR2"),
+      line3d({{20, 20, 0}, {30, 30, 0}}, "2D"),
+  };
+  ASSERT_EQ(build(lines), TerrainBuildStatus::Built);
+  EXPECT_EQ(report.breaklineCount, 2);
+  EXPECT_EQ(report.flatBreaklineCount, 1);
+  ASSERT_EQ(model.breaklines().size(), 2u);
+  EXPECT_EQ(model.breaklines()[1].code, "KR2");
+
+  const TerrainMesh& mesh = model.mesh();
+  int crossings = 0;
+  for (const TerrainLine& line : {lines[0], lines[1]}) {
+    for (std::size_t s = 0; s + 1 < line.vertices.size(); ++s) {
+      const auto& a = line.vertices[s];
+      const auto& b = line.vertices[s + 1];
+      const double len = std::hypot(b.x - a.x, b.y - a.y);
+      for (const auto& t : mesh.triangles) {
+        for (int e = 0; e < 3; ++e) {
+          const std::uint32_t p = t[e], q = t[(e + 1) % 3];
+          // Signed distances of each segment's ends from the other's line; a vertex on the
+          // line (within a micrometre) is no crossing.
+          const double dp = cross(a.x, a.y, b.x, b.y, mesh.x[p], mesh.y[p]) / len;
+          const double dq = cross(a.x, a.y, b.x, b.y, mesh.x[q], mesh.y[q]) / len;
+          const double lpq = std::hypot(mesh.x[q] - mesh.x[p], mesh.y[q] - mesh.y[p]);
+          const double da = cross(mesh.x[p], mesh.y[p], mesh.x[q], mesh.y[q], a.x, a.y) / lpq;
+          const double db = cross(mesh.x[p], mesh.y[p], mesh.x[q], mesh.y[q], b.x, b.y) / lpq;
+          if (((dp > 1e-6 && dq < -1e-6) || (dp < -1e-6 && dq > 1e-6)) &&
+              ((da > 1e-6 && db < -1e-6) || (da < -1e-6 && db > 1e-6))) {
+            ++crossings;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(crossings, 0);
+
+  const TerrainLine& first = lines[0];
+  for (std::size_t s = 0; s + 1 < first.vertices.size(); ++s) {
+    const auto& a = first.vertices[s];
+    const auto& b = first.vertices[s + 1];
+    for (int k = 0; k <= 50; ++k) {
+      const double t = k / 50.0;
+      const auto h = model.heightAt(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+      ASSERT_TRUE(h.has_value());
+      EXPECT_NEAR(*h, a.z + t * (b.z - a.z), 1e-9) << s << ' ' << t;
+    }
+  }
+  // The crossing of KR2 with the first segment of KR1, and KR1's height there.
+  const auto& a = first.vertices[0];
+  const auto& b = first.vertices[1];
+  const auto& c = lines[1].vertices[0];
+  const auto& d = lines[1].vertices[1];
+  const double t = cross(c.x, c.y, d.x, d.y, a.x, a.y) /
+                   (cross(c.x, c.y, d.x, d.y, a.x, a.y) - cross(c.x, c.y, d.x, d.y, b.x, b.y));
+  const double ix = a.x + t * (b.x - a.x), iy = a.y + t * (b.y - a.y);
+  bool met = false;
+  for (std::size_t v = 0; v < mesh.vertexCount(); ++v) {
+    if (std::hypot(mesh.x[v] - ix, mesh.y[v] - iy) < 1e-9) {
+      met = true;
+      EXPECT_NEAR(mesh.z[v], a.z + t * (b.z - a.z), 1e-9);
+    }
+  }
+  EXPECT_TRUE(met);
+  EXPECT_EQ(report.vertexCount, 604 + 5 + 1);
+  const auto log = terrainBuildLogLines(report);
+  EXPECT_NE(std::find(log.begin(), log.end(), "Pominięte linie bez wysokości (2D): 1"), log.end());
+}
+
+// A breakline vertex at the millimetre of a point is one vertex with the point's height.
+TEST_F(TerrainFixture, BreaklineVertexAtAPointTakesThePointsHeight) {
+  randomPoints(50, 0, 0, 100, 8, [](double, double) { return 1.0; });
+  add(40, 40, 7);
+  ASSERT_EQ(build({line3d({{10, 10, 2}, {40.0004, 40, 3}})}), TerrainBuildStatus::Built);
+  EXPECT_EQ(report.vertexCount, 56);  // 55 points and the line's other end
+  EXPECT_EQ(model.heightAt(40.0004, 40).value(), 7);
+  EXPECT_NEAR(model.heightAt(25.0002, 25).value(), 4.5, 1e-9);
+}
+
+// Points at one millimetre: the first is kept, the others counted and named in the log; a
+// millimetre apart they are two vertices.
+TEST_F(TerrainFixture, PointsAtOneMillimetreAreCountedAndNamed) {
+  randomPoints(40, 0, 0, 100, 2, [](double, double) { return 1.0; });
+  add(50, 50, 1);            // 45
+  add(50.0004, 50.0004, 2);  // 46: the same millimetre
+  add(50.0006, 50, 3);       // 47: the next millimetre in X
+  add(50, 50, 4);            // 48
+  add(10.0002, 20.0001, 5);  // 49
+  add(10.0001, 20.0004, 6);  // 50
+  ASSERT_EQ(build(), TerrainBuildStatus::Built);
+  EXPECT_EQ(report.vertexCount, 47);
+  EXPECT_EQ(report.duplicateCount, 3);
+  EXPECT_EQ(report.duplicateExamples, (std::vector<int>{46, 48, 50}));
+  EXPECT_EQ(model.heightAt(50, 50).value(), 1);
+  EXPECT_EQ(model.heightAt(50.0006, 50).value(), 3);
+  EXPECT_EQ(terrainBuildLogLines(report)[2],
+            "Pominięte punkty o tych samych współrzędnych: 3 (46, 48, 50)");
+  EXPECT_EQ(terrainBuildLogLines(report)[0], "Model terenu: punkty 47, trójkąty " +
+                                                 std::to_string(report.triangleCount) +
+                                                 ", linie nieciągłości 0");
+}
+
+// A C-shaped survey: with a maximum edge the triangles across the open side go, from the outside
+// in; without one the convex hull stays.
+TEST_F(TerrainFixture, MaximumBorderEdgeTakesAwayTheConcavePart) {
+  for (int i = 0; i <= 20; ++i) {
+    for (int j = 0; j <= 20; ++j) {
+      const double x = i * 5, y = j * 5;
+      if (x > 30 && y > 30 && y < 70) continue;
+      add(x + 0.01 * j, y + 0.013 * i, 100 + x * 0.01);
+    }
+  }
+  struct Case {
+    double maxEdge;
+    bool notch;
+  };
+  for (const Case c : {Case{0, true}, Case{10, false}, Case{45, true}}) {
+    SCOPED_TRACE(c.maxEdge);
+    ASSERT_EQ(build({}, c.maxEdge), TerrainBuildStatus::Built);
+    EXPECT_EQ(model.heightAt(60, 50).has_value(), c.notch);
+    EXPECT_EQ(model.heightAt(33, 50).has_value(), c.notch);
+    EXPECT_TRUE(model.heightAt(10, 50).has_value());
+    EXPECT_TRUE(model.heightAt(60, 20).has_value());
+    EXPECT_EQ(report.triangleCount, static_cast<int>(model.mesh().triangles.size()));
+  }
+}
+
 // After each single-point change the updated model equals one built afresh from the store, and
 // so after the change and its undo: a move, a height taken away, an append and its undo, a point
 // put on another's millimetre (the lower index keeps it) and the kept one of such a pair moved
@@ -143,47 +289,56 @@ TEST_F(TerrainFixture, SinglePointUpdatesEqualAFreshBuild) {
       {"height gone and back", {{30, -1, -1, NO_VALUE_F}, {30, -1, -1, -1}}},
       {"append and undo", {{0, 55.5, 44.25, 7}, {0, NAN, 0, 0}}},
       {"onto another, the lower index", {{9, -2, 20, 3}, {20, -1, -1, -1}, {9, -1, -1, -1}}},
-      {"kept one leaves its pair", {{40, -2, 41, 3}, {41, -2, 40, 3}, {40, 12, 12, 1},
-                                    {40, -1, -1, -1}, {41, -1, -1, -1}}},
+      {"kept one leaves its pair",
+       {{40, -2, 41, 3}, {41, -2, 40, 3}, {40, 12, 12, 1}, {40, -1, -1, -1}, {41, -1, -1, -1}}},
       {"hull corner moved out and back", {{1, -30, -30, 0}, {1, -1, -1, -1}}},
+      {"point on the breakline moved and back", {{125, 20, 70, 1}, {125, -1, -1, -1}}},
+      {"breakline end's point gone and back", {{126, -1, -1, NO_VALUE_F}, {126, -1, -1, -1}}},
   };
-  for (const double maxEdge : {0.0, 14.0}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + " max edge " + std::to_string(maxEdge));
-      store.clearPoints();
-      randomPoints(120, 0, 0, 100, 21, [](double x, double y) { return x * 0.1 + y * y * 0.01; });
-      ASSERT_EQ(build({}, maxEdge), TerrainBuildStatus::Built);
-      std::vector<std::array<double, 3>> original(static_cast<std::size_t>(store.pointCount()) + 1);
-      for (int i = 1; i <= store.pointCount(); ++i) {
-        original[i] = {store.pointX[i], store.pointY[i], store.pointZ[i]};
-      }
-      for (Step s : c.steps) {
-        if (s.index == 0) {
-          s.index = store.pointCount() + 1;
-          ASSERT_TRUE(store.reservePoint());
+  const std::vector<TerrainLine> withLine = {line3d({{10, 10, 1}, {90, 90, 9}})};
+  for (const auto& lines : {std::vector<TerrainLine>{}, withLine}) {
+    for (const double maxEdge : {0.0, 14.0}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " max edge " + std::to_string(maxEdge) + " lines " +
+                     std::to_string(lines.size()));
+        store.clearPoints();
+        randomPoints(120, 0, 0, 100, 21, [](double x, double y) { return x * 0.1 + y * y * 0.01; });
+        add(50, 50, 3);  // 125: on the breakline
+        add(10, 10, 4);  // 126: at the breakline's end
+        ASSERT_EQ(build(lines, maxEdge), TerrainBuildStatus::Built);
+        std::vector<std::array<double, 3>> original(static_cast<std::size_t>(store.pointCount()) +
+                                                    1);
+        for (int i = 1; i <= store.pointCount(); ++i) {
+          original[i] = {store.pointX[i], store.pointY[i], store.pointZ[i]};
         }
-        if (std::isnan(s.x)) {
-          store.releaseLastPoint();
-        } else {
-          // -1: the point's own original value; -2 in x: the x, y of the point numbered y.
-          const auto& o = original[std::min<std::size_t>(s.index, original.size() - 1)];
-          if (s.x == -2) {
-            const auto& other = original[static_cast<std::size_t>(s.y)];
-            s.x = other[0] + 0.0003;
-            s.y = other[1];
-          } else if (s.x == -1) {
-            s.x = o[0];
-            s.y = o[1];
+        for (Step s : c.steps) {
+          if (s.index == 0) {
+            s.index = store.pointCount() + 1;
+            ASSERT_TRUE(store.reservePoint());
           }
-          if (s.z == -1) s.z = o[2];
-          store.setPoint(s.index, s.x, s.y, s.z, PointName::fromText(""), 1);
+          if (std::isnan(s.x)) {
+            store.releaseLastPoint();
+          } else {
+            // -1: the point's own original value; -2 in x: the x, y of the point numbered y.
+            const auto& o = original[std::min<std::size_t>(s.index, original.size() - 1)];
+            if (s.x == -2) {
+              const auto& other = original[static_cast<std::size_t>(s.y)];
+              s.x = other[0] + 0.0003;
+              s.y = other[1];
+            } else if (s.x == -1) {
+              s.x = o[0];
+              s.y = o[1];
+            }
+            if (s.z == -1) s.z = o[2];
+            store.setPoint(s.index, s.x, s.y, s.z, PointName::fromText(""), 1);
+          }
+          model.updatePoint(store, s.index);
+          TerrainModel fresh;
+          TerrainBuildReport freshReport;
+          ASSERT_EQ(fresh.build(store, lines, TerrainOptions{maxEdge}, nullptr, freshReport),
+                    TerrainBuildStatus::Built);
+          ASSERT_EQ(triangleSet(model.mesh()), triangleSet(fresh.mesh())) << "step " << s.index;
         }
-        model.updatePoint(store, s.index);
-        TerrainModel fresh;
-        TerrainBuildReport freshReport;
-        ASSERT_EQ(fresh.build(store, {}, TerrainOptions{maxEdge}, nullptr, freshReport),
-                  TerrainBuildStatus::Built);
-        ASSERT_EQ(triangleSet(model.mesh()), triangleSet(fresh.mesh())) << "step " << s.index;
       }
     }
   }

@@ -1,0 +1,400 @@
+#include "terrain/contours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include "platform/number_text.h"
+
+namespace merilon {
+namespace {
+
+constexpr double kMinInterval = 0.001;
+constexpr double kMaxLevels = 1e6;
+
+struct Point {
+  double x, y;
+  bool operator==(const Point&) const = default;
+};
+
+// The triangles around every vertex, so that the neighbour across an edge is found among a
+// handful of candidates.
+struct VertexTriangles {
+  std::vector<std::uint32_t> start;  // vertexCount + 1 offsets into `triangles`
+  std::vector<std::uint32_t> triangles;
+
+  explicit VertexTriangles(const TerrainMesh& mesh) : start(mesh.vertexCount() + 1, 0) {
+    for (const auto& t : mesh.triangles) {
+      for (std::uint32_t v : t) ++start[v + 1];
+    }
+    for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+    triangles.resize(start.back());
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::uint32_t t = 0; t < mesh.triangles.size(); ++t) {
+      for (std::uint32_t v : mesh.triangles[t]) triangles[fill[v]++] = t;
+    }
+  }
+};
+
+class Tracer {
+ public:
+  Tracer(const TerrainMesh& mesh, const VertexTriangles& around)
+      : mesh_(mesh), around_(around), stamp_(mesh.triangles.size(), -1) {}
+
+  // Follows the level from triangle `t` both ways; appends the points (without the repeated
+  // first of a closed line) to `points`, returns whether the line closed.
+  bool trace(std::uint32_t t, double level, int levelId, std::vector<Point>& points) {
+    level_ = level;
+    levelId_ = levelId;
+    forward_.clear();
+    backward_.clear();
+    int entry = 0, exit = 0;
+    crossingEdges(t, entry, exit);
+    stamp_[t] = levelId;
+    forward_.push_back(crossing(t, entry));
+    forward_.push_back(crossing(t, exit));
+    const bool closed = walk(t, exit, forward_, t);
+    if (!closed) walk(t, entry, backward_, t);
+    points.insert(points.end(), backward_.rbegin(), backward_.rend());
+    points.insert(points.end(), forward_.begin(), forward_.end());
+    if (closed) points.pop_back();  // the walk came back to the first crossing
+    return closed;
+  }
+
+  bool visited(std::uint32_t t, int levelId) const { return stamp_[t] == levelId; }
+
+ private:
+  bool below(std::uint32_t v) const { return mesh_.z[v] < level_; }
+
+  // The two edges (0: v0-v1, 1: v1-v2, 2: v2-v0) whose ends lie on both sides of the level;
+  // `exit` is the one that runs from below to above going counter-clockwise, so that walking
+  // from entry to exit keeps the higher ground on the left.
+  void crossingEdges(std::uint32_t t, int& entry, int& exit) const {
+    const auto& v = mesh_.triangles[t];
+    entry = exit = -1;
+    for (int e = 0; e < 3; ++e) {
+      const bool a = below(v[e]), b = below(v[(e + 1) % 3]);
+      if (a && !b) exit = e;
+      if (!a && b) entry = e;
+    }
+  }
+
+  // Where the level crosses edge `e`, computed from its lower end, so that both triangles of the
+  // edge give the same point; exactly the upper vertex when that lies at the level.
+  Point crossing(std::uint32_t t, int e) const {
+    const auto& v = mesh_.triangles[t];
+    std::uint32_t lo = v[e], hi = v[(e + 1) % 3];
+    if (!below(lo)) std::swap(lo, hi);
+    const double zl = mesh_.z[lo], zh = mesh_.z[hi];
+    if (zh == level_) return {mesh_.x[hi], mesh_.y[hi]};
+    const double f = (level_ - zl) / (zh - zl);
+    return {mesh_.x[lo] + f * (mesh_.x[hi] - mesh_.x[lo]),
+            mesh_.y[lo] + f * (mesh_.y[hi] - mesh_.y[lo])};
+  }
+
+  // The other triangle holding the edge a-b, or none at the border.
+  std::int64_t neighbour(std::uint32_t t, std::uint32_t a, std::uint32_t b) const {
+    for (std::uint32_t k = around_.start[a]; k < around_.start[a + 1]; ++k) {
+      const std::uint32_t u = around_.triangles[k];
+      if (u == t) continue;
+      const auto& w = mesh_.triangles[u];
+      if (w[0] == b || w[1] == b || w[2] == b) return u;
+    }
+    return -1;
+  }
+
+  // Walks out of `t` through edge `e`, appending crossings, until the border or back at `start`
+  // (true).
+  bool walk(std::uint32_t t, int e, std::vector<Point>& points, std::uint32_t start) {
+    for (;;) {
+      const auto& v = mesh_.triangles[t];
+      const std::int64_t next = neighbour(t, v[e], v[(e + 1) % 3]);
+      if (next < 0) return false;
+      const auto u = static_cast<std::uint32_t>(next);
+      if (u == start) return true;
+      if (stamp_[u] == levelId_) return false;  // a mesh that is no proper surface
+      const auto& w = mesh_.triangles[u];
+      // In the neighbour the shared edge is one crossing edge; the walk leaves by the other.
+      int out = -1;
+      for (int f = 0; f < 3; ++f) {
+        const std::uint32_t p = w[f], q = w[(f + 1) % 3];
+        const bool shared = (p == v[e] && q == v[(e + 1) % 3]) || (q == v[e] && p == v[(e + 1) % 3]);
+        if (!shared && below(p) != below(q)) out = f;
+      }
+      if (out < 0) return false;
+      stamp_[u] = levelId_;
+      points.push_back(crossing(u, out));
+      t = u;
+      e = out;
+    }
+  }
+
+  const TerrainMesh& mesh_;
+  const VertexTriangles& around_;
+  std::vector<int> stamp_;
+  double level_ = 0;
+  int levelId_ = 0;
+  std::vector<Point> forward_, backward_;
+};
+
+// Points repeated in a row (the crossings at a vertex lying at the level) become one; a run there
+// and back along an edge lying at the level (lower ground on both sides) is cut out of the line
+// and kept in `spurs`, so that the edge is drawn once.
+void tidy(std::vector<Point>& line, bool& closed, std::vector<std::pair<Point, Point>>& spurs) {
+  std::vector<Point> s;
+  s.reserve(line.size() + 1);
+  auto push = [&](const Point& p) {
+    if (!s.empty() && s.back() == p) return;
+    if (s.size() >= 2 && s[s.size() - 2] == p) {
+      spurs.emplace_back(p, s.back());
+      s.pop_back();
+      return;
+    }
+    s.push_back(p);
+  };
+  for (const Point& p : line) push(p);
+  if (closed && !s.empty()) {
+    push(s.front());
+    // There and back across the first point.
+    while (s.size() >= 4 && s[1] == s[s.size() - 2]) {
+      spurs.emplace_back(s[0], s[1]);
+      s.pop_back();
+      s.erase(s.begin());
+    }
+    if (s.size() >= 4) {
+      s.pop_back();
+    } else {
+      s.clear();  // nothing but spurs: a ring of no area
+    }
+  }
+  if (s.size() < 2) s.clear();
+  line.swap(s);
+}
+
+// Spurs (segments along edges at a level) joined end to end into lines.
+std::vector<std::vector<Point>> joinSpurs(std::vector<std::pair<Point, Point>>& spurs,
+                                          std::vector<bool>& closedOut) {
+  struct Hash {
+    std::size_t operator()(const Point& p) const {
+      return std::hash<double>()(p.x) * 31 + std::hash<double>()(p.y);
+    }
+  };
+  std::unordered_multimap<Point, std::size_t, Hash> ends;
+  for (std::size_t k = 0; k < spurs.size(); ++k) {
+    ends.emplace(spurs[k].first, k);
+    ends.emplace(spurs[k].second, k);
+  }
+  std::vector<bool> used(spurs.size(), false);
+  auto take = [&](const Point& p) -> std::ptrdiff_t {
+    auto [a, b] = ends.equal_range(p);
+    for (auto it = a; it != b; ++it) {
+      if (!used[it->second]) return static_cast<std::ptrdiff_t>(it->second);
+    }
+    return -1;
+  };
+  auto extend = [&](std::vector<Point>& line) {
+    for (std::ptrdiff_t k; (k = take(line.back())) >= 0;) {
+      used[k] = true;
+      line.push_back(spurs[k].first == line.back() ? spurs[k].second : spurs[k].first);
+    }
+  };
+  std::vector<std::vector<Point>> lines;
+  for (std::size_t k = 0; k < spurs.size(); ++k) {
+    if (used[k]) continue;
+    used[k] = true;
+    std::vector<Point> line = {spurs[k].first, spurs[k].second};
+    extend(line);
+    std::reverse(line.begin(), line.end());
+    extend(line);
+    const bool closed = line.size() > 3 && line.front() == line.back();
+    if (closed) line.pop_back();
+    lines.push_back(std::move(line));
+    closedOut.push_back(closed);
+  }
+  return lines;
+}
+
+double lineLength(const ContourSet& set, const ContourPolyline& line) {
+  double length = 0;
+  const std::size_t n = line.closed ? line.count : line.count - 1;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t a = line.first + k, b = line.first + (k + 1) % line.count;
+    length += std::hypot(set.x[b] - set.x[a], set.y[b] - set.y[a]);
+  }
+  return length;
+}
+
+// Labels spread evenly along an index contour: one per labelSpacing metres, at least one on a
+// line of minLabelledLength or more, none at the very ends.
+void labelLine(ContourSet& set, const ContourPolyline& line, const ContourOptions& options) {
+  const double length = lineLength(set, line);
+  if (!(length >= options.minLabelledLength) || length <= 0) return;
+  const auto count = static_cast<std::size_t>(std::max(1.0, std::floor(length / options.labelSpacing)));
+  const std::string text = formatFixed(line.level, 2);
+  const std::size_t segments = line.closed ? line.count : line.count - 1;
+  std::size_t k = 0;
+  double done = 0;  // length of the segments before k
+  for (std::size_t i = 0; i < count; ++i) {
+    const double at = (static_cast<double>(i) + 0.5) * length / static_cast<double>(count);
+    for (;;) {
+      const std::size_t a = line.first + k, b = line.first + (k + 1) % line.count;
+      const double dx = set.x[b] - set.x[a], dy = set.y[b] - set.y[a];
+      const double d = std::hypot(dx, dy);
+      if (done + d >= at || k + 1 == segments) {
+        const double f = d > 0 ? std::clamp((at - done) / d, 0.0, 1.0) : 0;
+        double angle = std::atan2(dy, dx) * 180 / std::numbers::pi;
+        if (angle > 90) angle -= 180;
+        if (angle <= -90) angle += 180;
+        set.labels.push_back({set.x[a] + f * dx, set.y[a] + f * dy, angle, line.level, text});
+        break;
+      }
+      done += d;
+      ++k;
+    }
+  }
+}
+
+}  // namespace
+
+void ContourSet::clear() {
+  x.clear();
+  y.clear();
+  lines.clear();
+  labels.clear();
+}
+
+double contourLevel(long long k, double interval) {
+  const double scaled = static_cast<double>(k) * interval * 1e6;
+  // Rounding to millionths and dividing gives the double nearest to a decimal level; beyond the
+  // integers a double holds, the product is as good as it gets.
+  if (std::fabs(scaled) < 1e15) return std::round(scaled) / 1e6;
+  return static_cast<double>(k) * interval;
+}
+
+ContourStatus computeContours(const TerrainMesh& mesh, const ContourOptions& options,
+                              ContourSet& out) {
+  out.clear();
+  const double interval = options.interval;
+  if (!(interval >= kMinInterval) || !std::isfinite(interval) || options.indexEvery < 1) {
+    return ContourStatus::BadInterval;
+  }
+  if (mesh.triangles.empty()) return ContourStatus::EmptyMesh;
+  // The levels each triangle crosses: k with min z < level <= max z ... in whole units of the
+  // interval, counted first so that the work is known before it starts.
+  double zMin = INFINITY, zMax = -INFINITY;
+  for (const auto& t : mesh.triangles) {
+    for (std::uint32_t v : t) {
+      zMin = std::min(zMin, mesh.z[v]);
+      zMax = std::max(zMax, mesh.z[v]);
+    }
+  }
+  if (!std::isfinite(zMin) || !std::isfinite(zMax)) return ContourStatus::TooManyLevels;
+  const double kLowD = std::floor(zMin / interval) - 1, kHighD = std::ceil(zMax / interval) + 1;
+  if (kHighD - kLowD > kMaxLevels || std::fabs(kLowD) > 1e15 || std::fabs(kHighD) > 1e15) {
+    return ContourStatus::TooManyLevels;
+  }
+  const auto kLow = static_cast<long long>(kLowD), kHigh = static_cast<long long>(kHighD);
+  std::vector<double> levels;
+  for (long long k = kLow; k <= kHigh; ++k) levels.push_back(contourLevel(k, interval));
+  // A triangle crosses level j when its lowest vertex is below it and its highest is not.
+  auto firstAbove = [&](double z) {  // the first level above z (z < level)
+    return static_cast<std::size_t>(std::upper_bound(levels.begin(), levels.end(), z) -
+                                    levels.begin());
+  };
+  std::vector<std::uint32_t> from(mesh.triangles.size()), to(mesh.triangles.size());
+  std::vector<std::uint32_t> perLevel(levels.size() + 1, 0);
+  double segments = 0;
+  for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
+    const auto& v = mesh.triangles[t];
+    const double lo = std::min({mesh.z[v[0]], mesh.z[v[1]], mesh.z[v[2]]});
+    const double hi = std::max({mesh.z[v[0]], mesh.z[v[1]], mesh.z[v[2]]});
+    from[t] = static_cast<std::uint32_t>(firstAbove(lo));
+    // Levels up to and including hi: the first level above hi, less one.
+    to[t] = static_cast<std::uint32_t>(firstAbove(hi));
+    if (to[t] > from[t]) {
+      segments += to[t] - from[t];
+      ++perLevel[from[t]];
+      --perLevel[to[t]];  // a running sum gives each level its count below
+    }
+  }
+  if (segments > kMaxContourSegments) return ContourStatus::TooManyLevels;
+  // The triangles of each level, grouped.
+  std::vector<std::uint32_t> start(levels.size() + 1, 0);
+  {
+    std::uint32_t running = 0;
+    for (std::size_t j = 0; j < levels.size(); ++j) {
+      running += perLevel[j];
+      start[j + 1] = start[j] + running;
+    }
+  }
+  std::vector<std::uint32_t> byLevel(start.back());
+  {
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::uint32_t t = 0; t < mesh.triangles.size(); ++t) {
+      for (std::uint32_t j = from[t]; j < to[t]; ++j) byLevel[fill[j]++] = t;
+    }
+  }
+  from = {};
+  to = {};
+  const VertexTriangles around(mesh);
+  Tracer tracer(mesh, around);
+  std::vector<Point> line;
+  std::vector<std::pair<Point, Point>> spurs;
+  out.x.reserve(static_cast<std::size_t>(segments) + 1024);
+  out.y.reserve(static_cast<std::size_t>(segments) + 1024);
+  auto emit = [&](const std::vector<Point>& points, bool closed, double level, bool index) {
+    ContourPolyline p;
+    p.level = level;
+    p.first = out.x.size();
+    p.count = points.size();
+    p.index = index;
+    p.closed = closed;
+    for (const Point& q : points) {
+      out.x.push_back(q.x);
+      out.y.push_back(q.y);
+    }
+    out.lines.push_back(p);
+  };
+  for (std::size_t j = 0; j < levels.size(); ++j) {
+    const long long k = kLow + static_cast<long long>(j);
+    const bool index = k % options.indexEvery == 0;
+    spurs.clear();
+    for (std::uint32_t i = start[j]; i < start[j + 1]; ++i) {
+      const std::uint32_t t = byLevel[i];
+      if (tracer.visited(t, static_cast<int>(j))) continue;
+      line.clear();
+      bool closed = tracer.trace(t, levels[j], static_cast<int>(j), line);
+      tidy(line, closed, spurs);
+      if (!line.empty()) emit(line, closed, levels[j], index);
+    }
+    if (!spurs.empty()) {
+      std::vector<bool> closed;
+      const auto joined = joinSpurs(spurs, closed);
+      for (std::size_t s = 0; s < joined.size(); ++s) emit(joined[s], closed[s], levels[j], index);
+    }
+  }
+  for (const ContourPolyline& p : out.lines) {
+    if (p.index) labelLine(out, p, options);
+  }
+  return ContourStatus::Done;
+}
+
+std::string contourStatusMessage(ContourStatus status, const ContourOptions& options) {
+  switch (status) {
+    case ContourStatus::Done:
+      return {};
+    case ContourStatus::EmptyMesh:
+      return "Brak modelu terenu: nie ma z czego wyznaczyć warstwic";
+    case ContourStatus::BadInterval:
+      return "Błędne cięcie warstwic: " + formatGeneral(options.interval) +
+             " (najmniej 0.001 m) lub co która warstwica główna: " +
+             formatInt(options.indexEvery) + " (najmniej 1)";
+    case ContourStatus::TooManyLevels:
+      return "Zbyt wiele warstwic przy cięciu " + formatGeneral(options.interval) +
+             " m dla tego modelu; zwiększ cięcie warstwic";
+  }
+  return {};
+}
+
+}  // namespace merilon
