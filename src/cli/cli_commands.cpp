@@ -12,6 +12,7 @@ const std::vector<CliCommand>& cliCommands() {
       {"export-dxf", &runExportDxf}, {"dxf2txt", &runDxf2Txt},
       {"render", &runRender},        {"sections-pdf", &runSectionsPdf},
       {"raw2txt", &runRaw2Txt},      {"height", &runHeight},
+      {"grid", &runGrid},            {"contours", &runContours},
   };
   return commands;
 }

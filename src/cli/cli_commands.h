@@ -37,6 +37,8 @@ int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env)
 int runRaw2Txt(const std::vector<std::string>& words, const CliEnvironment& env);
 int runRender(const std::vector<std::string>& words, const CliEnvironment& env);
 int runSectionsPdf(const std::vector<std::string>& words, const CliEnvironment& env);
+int runGrid(const std::vector<std::string>& words, const CliEnvironment& env);
+int runContours(const std::vector<std::string>& words, const CliEnvironment& env);
 int runHeight(const std::vector<std::string>& words, const CliEnvironment& env);
 
 // Every command.

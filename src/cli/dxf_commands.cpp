@@ -8,8 +8,11 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
+#include "cli/contour_cli_options.h"
+#include "cli/terrain_cli_options.h"
 #include "cli/input_kind.h"
 #include "dxf/dxf_export.h"
+#include "dxf/dxf_terrain_export.h"
 #include "points/numeric_helpers.h"
 #include "points/text_export.h"
 #include "shell/program.h"
@@ -44,6 +47,16 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
   if (const int status = checkNumberOptions(
           args, {{.name = "label-height", .least = 0, .leastExcluded = true},
                  {.name = "chainage-label-height", .least = 0, .leastExcluded = true}});
+      status != kExitOk) {
+    return status;
+  }
+  TerrainCliOptions terrainOptions;
+  if (const int status = parseTerrainCliOptions(args, terrainOptions); status != kExitOk) {
+    return status;
+  }
+  ContourOptions contourOptions;
+  double unusedLabelHeight = 0;  // the contour labels take the points' label height
+  if (const int status = parseContourCliOptions(args, contourOptions, unusedLabelHeight);
       status != kExitOk) {
     return status;
   }
@@ -95,6 +108,22 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
   dialog.CheckBox2.checked = args.option("sections").has_value();
   applyOptions(
       args, {{"label-height", &dialog.Edit1.text}, {"chainage-label-height", &dialog.Edit2.text}});
+  dialog.CheckBox7.checked = args.has("contours");
+  // The model is built when the export asks for it, after the questions about the file.
+  TerrainModel model;
+  ContourSet contours;
+  dialog.terrainContent = [&](bool wantContours, bool, DxfTerrainContent& content) {
+    if (buildCliTerrainModel(program->points, terrainOptions, model) != kExitOk) return false;
+    if (wantContours) {
+      const ContourStatus status = computeContours(model.mesh(), contourOptions, contours);
+      if (status != ContourStatus::Done) {
+        cliFail(kExitInput, contourStatusMessage(status, contourOptions));
+        return false;
+      }
+      content.contours = &contours;
+    }
+    return true;
+  };
   platform.saveAnswers.push_back(out);
   failed = false;
   dialog.Button1Click();

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "cli/cli_commands.h"
+#include "cli/cli_program.h"
 #include "platform/number_text.h"
+#include "shell/program.h"
 #include "terrain/terrain_log.h"
 
 namespace merilon::cli {
@@ -34,6 +36,21 @@ int buildCliTerrainModel(const PointStore& points, const TerrainCliOptions& opti
   if (status != TerrainBuildStatus::Built) return cliFail(kExitInput, terrainBuildMessage(status));
   for (const std::string& line : terrainBuildLogLines(report)) {
     std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  return kExitOk;
+}
+
+int openCliPointFile(const std::string& file, CliPlatform& platform, Program& program) {
+  bool unreadable = false;
+  platform.answer = [&](const MessageRequest& r) {
+    if (r.icon == MessageIcon::Error) unreadable = true;
+    return r.buttons == MessageButtons::Ok ? DialogResult::Ok : DialogResult::No;
+  };
+  platform.openAnswers.push_back(file);
+  program.main.Button3Click();
+  if (unreadable) {
+    printLog(program.main, 0, stderr);
+    return kExitInput;
   }
   return kExitOk;
 }

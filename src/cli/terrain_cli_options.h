@@ -2,11 +2,15 @@
 // terrain model): what they are, how they are read, and the model they build.
 #pragma once
 
+#include <string>
+
 #include "cli/cli_args.h"
+#include "cli/cli_platform.h"
 #include "terrain/terrain_model.h"
 
 namespace merilon {
 class PointStore;
+class Program;
 }
 
 namespace merilon::cli {
@@ -29,5 +33,9 @@ int collectTerrainBreaklines(const TerrainCliOptions& options, const PointStore&
 // kExitInput with the message when no model came out.
 int buildCliTerrainModel(const PointStore& points, const TerrainCliOptions& options,
                          TerrainModel& model);
+
+// Opens the point file as "Otwórz Punkty" does: kExitOk, or kExitInput with the log on standard
+// error when it cannot be read.
+int openCliPointFile(const std::string& file, CliPlatform& platform, Program& program);
 
 }  // namespace merilon::cli

@@ -16,27 +16,6 @@
 
 namespace merilon::cli {
 
-namespace {
-
-// Opens the point file as "Otwórz Punkty" does: kExitOk, or kExitInput with the log on standard
-// error when it cannot be read.
-int openPointFile(const std::string& file, CliPlatform& platform, Program& program) {
-  bool unreadable = false;
-  platform.answer = [&](const MessageRequest& r) {
-    if (r.icon == MessageIcon::Error) unreadable = true;
-    return r.buttons == MessageButtons::Ok ? DialogResult::Ok : DialogResult::No;
-  };
-  platform.openAnswers.push_back(file);
-  program.main.Button3Click();
-  if (unreadable) {
-    printLog(program.main, 0, stderr);
-    return kExitInput;
-  }
-  return kExitOk;
-}
-
-}  // namespace
-
 int runHeight(const std::vector<std::string>& words, const CliEnvironment& env) {
   CliArgs args;
   if (const int status = parseCommandArgs("height", words, args); status != kExitOk) return status;
@@ -62,7 +41,7 @@ int runHeight(const std::vector<std::string>& words, const CliEnvironment& env) 
   CliPlatform platform;
   auto program = startCliProgram(platform, env);
   if (!program) return cliFail(kExitInput, "brak pamięci");
-  if (const int status = openPointFile(file, platform, *program); status != kExitOk) {
+  if (const int status = openCliPointFile(file, platform, *program); status != kExitOk) {
     return status;
   }
   TerrainModel model;

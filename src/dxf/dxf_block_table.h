@@ -36,13 +36,26 @@ class DxfBlockTable {
   // The block of a name (compared without regard to the case of ASCII letters), or null.
   const DxfBlock* find(std::string_view name) const;
   bool empty() const { return blocks_.empty(); }
+  // How many entities (group-0 pairs) the expansion of the block into `cells` places reads,
+  // those of its nested references and their arrays included, at most kMostCounted; a block
+  // inserting itself counts its own entities once. The counts are kept, so that asking again
+  // costs nothing.
+  long long expandedCount(const DxfBlock& block, long long cells = 1) const;
+  static constexpr long long kMostCounted = 1LL << 60;
 
   static std::string key(std::string_view name);
 
  private:
   void add(DxfBlock block);
   std::unordered_map<std::string, DxfBlock> blocks_;
+  // Counts made so far; -1 while a block is being counted.
+  mutable std::unordered_map<const DxfBlock*, long long> counts_;
 };
+
+// The cells of a MINSERT array along one side: its count (70 or 71) when it reads as one.
+inline long long insertCells(double count) {
+  return count >= 1 && count < 1e9 ? static_cast<long long>(count) : 1;
+}
 
 // Gives the stored pairs of a block as a DxfPairReader gives the pairs of a file.
 class DxfStoredPairReader {

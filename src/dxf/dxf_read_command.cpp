@@ -4,6 +4,7 @@
 #include <climits>
 #include <ctime>
 
+#include "dxf/dxf_read_progress.h"
 #include "dxf/dxf_text_records.h"
 #include "platform/number_text.h"
 #include "points/numeric_helpers.h"
@@ -40,23 +41,15 @@ DxfReadOutcome convertDxfToText(TFORM_Main& main, const std::filesystem::path& f
     return DxfReadOutcome::NotRead;
   }
   // The bar counts bytes in fours, in larger units when the file is too big for that.
-  std::uintmax_t unit = 4;
-  while (reader.size() / unit > static_cast<std::uintmax_t>(INT_MAX)) unit *= 2;
-  main.progressStart(static_cast<int>(reader.size() / unit));
+  DxfReadProgress progress(main, reader.size(), 4, "Zatrzymano proces przewarzania pliku DXF");
   main.PreviewMemo.clear();
-  const std::uintmax_t stepBytes = static_cast<std::uintmax_t>(main.ProgressBar1.step) * unit;
 
   DxfTextHooks hooks;
   hooks.log = [&main](const std::string& text) { main.logMessage(text); };
-  hooks.progressEvery = std::max<std::uintmax_t>(stepBytes, 1);
-  hooks.progress = [&](std::uintmax_t bytes) {
-    main.progressPosition(static_cast<int>(bytes / unit));
-    if (!main.abortRequested) return false;
-    main.abortRequested = false;
-    return showMessage(platform, MessageIcon::Warning, MessageButtons::YesNo,
-                       "Zatrzymano proces przewarzania pliku DXF",
-                       "Przerwać generowanie pliku tekstowego z DXF?",
-                       DialogResult::No) == DialogResult::Yes;
+  hooks.progressEvery = progress.stepBytes();
+  hooks.progress = [&progress](std::uintmax_t bytes) { return progress.bytesRead(bytes); };
+  hooks.expansionProgress = [&progress](long long done, long long total) {
+    return progress.expanded(done, total);
   };
   std::vector<std::string> records;
   const DxfTextResult result =

@@ -1,5 +1,6 @@
 #include "dxf/dxf_text_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -576,18 +577,34 @@ class Converter {
         sy.value,         sz.value,          rotation.value,    columnSpacing.value,
         rowSpacing.value, extrusion.x.value, extrusion.y.value, extrusion.z.value,
         block->baseX,     block->baseY,      block->baseZ};
-    const long long columnCount =
-        columns.value >= 1 && columns.value < 1e9 ? static_cast<long long>(columns.value) : 1;
-    const long long rowCount =
-        rows.value >= 1 && rows.value < 1e9 ? static_cast<long long>(rows.value) : 1;
+    const long long columnCount = insertCells(columns.value), rowCount = insertCells(rows.value);
+    if (depth_ == 0) startExpansion(*block, columnCount * rowCount);
     for (long long row = 0; row < rowCount; ++row) {
       for (long long column = 0; column < columnCount; ++column) {
         if (aborted_ || limitLogged_) break;
         AffineTransform cell;
-        if (!insertTransform(placement, column, row, cell)) return;
-        if (!expand(*block, cell)) return;
+        if (!insertTransform(placement, column, row, cell) || !expand(*block, cell)) {
+          row = rowCount;
+          break;
+        }
       }
     }
+    if (depth_ == 0) expansionTotal_ = 0;
+  }
+
+  // A reference of the drawing whose expansion reads many entities reports its progress.
+  void startExpansion(const DxfBlock& block, long long cells) {
+    const long long total = std::min(blocks_.expandedCount(block, cells),
+                                     std::max(0LL, hooks_.mostBlockEntities - expanded_));
+    const bool reports = hooks_.expansionProgress && total > hooks_.expansionProgressEvery;
+    expansionTotal_ = reports ? total : 0;
+    expansionStart_ = expanded_;
+    nextExpansionReport_ = expanded_ + hooks_.expansionProgressEvery;
+  }
+  void reportExpansion() {
+    if (expansionTotal_ == 0 || expanded_ < nextExpansionReport_) return;
+    nextExpansionReport_ = expanded_ + hooks_.expansionProgressEvery;
+    if (hooks_.expansionProgress(expanded_ - expansionStart_, expansionTotal_)) aborted_ = true;
   }
 
   // Reads the entities of a block placed by `cell`; false when the block may not be expanded.
@@ -629,6 +646,8 @@ class Converter {
         log("Rozwijanie bloków przerwano po " + formatInt(hooks_.mostBlockEntities) + " obiektach");
         break;
       }
+      reportExpansion();
+      if (aborted_) break;
       startObject(pair.line);
       finishObject(convertEntity(pair.value));
     }
@@ -706,6 +725,8 @@ class Converter {
   std::string insertLayer_;
   std::vector<const DxfBlock*> expanding_;
   long long expanded_ = 0;
+  // The progress of a long expansion: its entities in all, where it began, the next report.
+  long long expansionTotal_ = 0, expansionStart_ = 0, nextExpansionReport_ = 0;
   long long undefinedBlocks_ = 0;
   bool nestingLogged_ = false;
   std::unordered_set<std::string> saidInBlocks_;

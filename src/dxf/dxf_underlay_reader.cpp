@@ -1,5 +1,6 @@
 #include "dxf/dxf_underlay_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -785,10 +786,10 @@ class Loader {
             sy.value,         sz.value,          rotation.value,    columnSpacing.value,
             rowSpacing.value, extrusion.x.value, extrusion.y.value, extrusion.z.value,
             block->baseX,     block->baseY,      block->baseZ};
-        const long long columnCount =
-            columns.value >= 1 && columns.value < 1e9 ? static_cast<long long>(columns.value) : 1;
-        const long long rowCount =
-            rows.value >= 1 && rows.value < 1e9 ? static_cast<long long>(rows.value) : 1;
+        const long long columnCount = insertCells(columns.value);
+        const long long rowCount = insertCells(rows.value);
+        const bool outermost = depth_ == 0;
+        if (outermost) startExpansion(*block, columnCount * rowCount);
         bool going = true;
         for (long long row = 0; going && row < rowCount; ++row) {
           for (long long column = 0; going && column < columnCount; ++column) {
@@ -797,12 +798,28 @@ class Loader {
                     expand(*block, cell);
           }
         }
+        if (outermost) expansionTotal_ = 0;
       } else {
         ++undefinedBlocks_;
       }
     }
     // Set after the expansion, which reads entities of its own.
     attributes_ = hidden ? Attributes::Hidden : Attributes::Shown;
+  }
+
+  // A reference of the drawing whose expansion reads many entities reports its progress.
+  void startExpansion(const DxfBlock& block, long long cells) {
+    const long long total = std::min(blocks_.expandedCount(block, cells),
+                                     std::max(0LL, hooks_.mostBlockEntities - expanded_));
+    const bool reports = hooks_.expansionProgress && total > hooks_.expansionProgressEvery;
+    expansionTotal_ = reports ? total : 0;
+    expansionStart_ = expanded_;
+    nextExpansionReport_ = expanded_ + hooks_.expansionProgressEvery;
+  }
+  void reportExpansion() {
+    if (expansionTotal_ == 0 || expanded_ < nextExpansionReport_) return;
+    nextExpansionReport_ = expanded_ + hooks_.expansionProgressEvery;
+    if (hooks_.expansionProgress(expanded_ - expansionStart_, expansionTotal_)) aborted_ = true;
   }
 
   // Reads the entities of a block placed by `cell`; false when the block may not be expanded.
@@ -839,6 +856,8 @@ class Loader {
         log("Rozwijanie bloków przerwano po " + formatInt(hooks_.mostBlockEntities) + " obiektach");
         break;
       }
+      reportExpansion();
+      if (stopped()) break;
       entityLine_ = pair.line;
       readEntityOfKind(pair.value);
     }
@@ -877,6 +896,8 @@ class Loader {
   AffineTransform transform_;
   std::vector<const DxfBlock*> expanding_;
   long long expanded_ = 0;
+  // The progress of a long expansion: its entities in all, where it began, the next report.
+  long long expansionTotal_ = 0, expansionStart_ = 0, nextExpansionReport_ = 0;
   long long undefinedBlocks_ = 0;
   bool nestingLogged_ = false;
   std::unordered_set<std::string> saidInBlocks_;

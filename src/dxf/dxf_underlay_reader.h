@@ -24,6 +24,11 @@ struct UnderlayReadHooks {
   // How many entities the expansion of blocks may read in all, so that blocks inserting each
   // other many times over cannot make the reading run without end.
   long long mostBlockEntities = 8'000'000;
+  // Called now and then during the expansion of a block reference that reads more than
+  // expansionProgressEvery entities, with the entities read of it so far and in all; returns
+  // true to stop, as progress does.
+  std::function<bool(long long done, long long total)> expansionProgress;
+  long long expansionProgressEvery = 1 << 14;
 };
 
 enum class UnderlayReadResult { Finished, Aborted, OutOfMemory };

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "dxf/dxf_read_progress.h"
 #include "dxf/dxf_underlay_reader.h"
 #include "platform/file_kind.h"
 #include "platform/number_text.h"
@@ -46,25 +47,17 @@ UnderlayLoadOutcome loadUnderlayFile(TFORM_Main& main, const std::filesystem::pa
     return UnderlayLoadOutcome::NotRead;
   }
   // The bar counts bytes in thousands, in larger units when the file is too big for that.
-  std::uintmax_t unit = 1000;
-  while (reader.size() / unit > static_cast<std::uintmax_t>(INT_MAX)) unit *= 2;
-  main.progressStart(static_cast<int>(reader.size() / unit));
+  DxfReadProgress progress(main, reader.size(), 1000, "Zatrzymano proces przetwarzania pliku DXF");
   const LoadingFlag loading(underlay);
   underlay.restartElements();
   main.showStatus("Wczytywanie rysunku z pliku DXF");
 
   UnderlayReadHooks hooks;
   hooks.log = [&main](const std::string& text) { main.logMessage(text); };
-  hooks.progressEvery =
-      std::max<std::uintmax_t>(static_cast<std::uintmax_t>(main.ProgressBar1.step) * unit, 1);
-  hooks.progress = [&](std::uintmax_t bytes) {
-    main.progressPosition(static_cast<int>(bytes / unit));
-    if (!main.abortRequested) return false;
-    main.abortRequested = false;
-    return showMessage(platform, MessageIcon::Warning, MessageButtons::YesNo,
-                       "Zatrzymano proces przetwarzania pliku DXF",
-                       "Przerwać generowanie pliku tekstowego z DXF?",
-                       DialogResult::No) == DialogResult::Yes;
+  hooks.progressEvery = progress.stepBytes();
+  hooks.progress = [&progress](std::uintmax_t bytes) { return progress.bytesRead(bytes); };
+  hooks.expansionProgress = [&progress](long long done, long long total) {
+    return progress.expanded(done, total);
   };
   const UnderlayReadResult result = readUnderlay(reader, underlay, hooks);
   if (result == UnderlayReadResult::Aborted) {

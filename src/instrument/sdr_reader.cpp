@@ -24,26 +24,32 @@ struct Settings {
   double angleToRadians = std::numbers::pi / 180;
   double lengthToMetres = 1;
   bool eastFirst = false;
+  // Vertical angles measured up from the horizon instead of down from the zenith.
+  bool fromHorizon = false;
   // The short layout: names of 4 characters, numbers of 10.
   bool shortLayout = false;
 };
 
-// Settings from the header: its last six characters, after the date, are the angle units
-// (1 degrees, 2 gon, 3 mil), the length units (1 metres, 2 feet), pressure, temperature, and the
-// order of the coordinates (1 northing first, 2 easting first).
+// Settings from the header's columns 41 to 45, after the date: the angle units (1 degrees,
+// 2 gon, 4 mil), the length units (1 metres, 2 feet), pressure, temperature, and the order of the
+// coordinates (1 northing first, 2 easting first).
 Settings readHeader(std::string_view line) {
   Settings settings;
-  // The station scan meets every "00" line, however short: a header cut short is read as far
-  // as it goes.
+  // The station scan meets every "00" line, however short: a header cut short keeps the
+  // defaults for what it lacks.
   settings.shortLayout = line.size() >= 4 && line.substr(4, 4) == "SDR2";
-  line = trimField(line);
-  if (line.size() < 10) return settings;
-  const std::string_view units = line.substr(line.size() - 6);
+  if (line.size() < 45) return settings;
+  const std::string_view units = line.substr(40, 5);
   if (units[0] == '2') settings.angleToRadians = std::numbers::pi / 200;
-  if (units[0] == '3') settings.angleToRadians = std::numbers::pi / 3200;
+  if (units[0] == '4') settings.angleToRadians = std::numbers::pi / 3200;
   if (units[1] == '2') settings.lengthToMetres = kFoot;
   settings.eastFirst = units[4] == '2';
   return settings;
+}
+
+// The instrument record's column 51 tells where vertical angles start: 1 zenith, 2 horizon.
+void readInstrument(std::string_view line, Settings& settings) {
+  settings.fromHorizon = line.size() >= 51 && line[50] == '2';
 }
 
 class SdrRecord {
@@ -114,6 +120,9 @@ SdrLine parseSdrLine(std::string_view line, const Settings& settings, Instrument
     record.name = fields.name();
     ok = fields.number(record.slopeDistance, length) && fields.number(record.zenithAngle, angle) &&
          fields.number(record.horizontalAngle, angle);
+    if (settings.fromHorizon && record.zenithAngle) {
+      record.zenithAngle = std::numbers::pi / 2 - *record.zenithAngle;
+    }
   } else if (type == "00" || type == "01" || type == "06" || type == "10" || type == "13") {
     // The header, the instrument, the job, the scale and notes in any code page.
     return SdrLine::Passed;
@@ -133,6 +142,7 @@ bool hasStationCoordinates(std::string_view text) {
   InstrumentRecord record;
   while (lines.next(line)) {
     if (line.substr(0, 2) == "00") settings = readHeader(line);
+    if (line.substr(0, 2) == "01") readInstrument(line, settings);
     if (line.substr(0, 2) == "02" && line.size() >= 4 &&
         parseSdrLine(line, settings, record) == SdrLine::Record && record.east && record.north) {
       return true;
@@ -162,6 +172,7 @@ bool readSdr(std::string_view text, PolarReduction& reduction, const InstrumentH
       continue;
     }
     if (line.substr(0, 2) == "00") settings = readHeader(line);
+    if (line.substr(0, 2) == "01") readInstrument(line, settings);
     switch (parseSdrLine(line, settings, record)) {
       case SdrLine::Record:
         record.line = lines.number();

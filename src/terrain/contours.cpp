@@ -13,8 +13,10 @@ namespace {
 constexpr double kMinInterval = 0.001;
 constexpr double kMaxLevels = 1e6;
 
+// A point of a contour; `vertex` names the mesh vertex it lies on when that lies at the level.
 struct Point {
   double x, y;
+  std::int64_t vertex = -1;
   bool operator==(const Point&) const = default;
 };
 
@@ -87,7 +89,7 @@ class Tracer {
     std::uint32_t lo = v[e], hi = v[(e + 1) % 3];
     if (!below(lo)) std::swap(lo, hi);
     const double zl = mesh_.z[lo], zh = mesh_.z[hi];
-    if (zh == level_) return {mesh_.x[hi], mesh_.y[hi]};
+    if (zh == level_) return {mesh_.x[hi], mesh_.y[hi], hi};
     const double f = (level_ - zl) / (zh - zl);
     return {mesh_.x[lo] + f * (mesh_.x[hi] - mesh_.x[lo]),
             mesh_.y[lo] + f * (mesh_.y[hi] - mesh_.y[lo])};
@@ -138,38 +140,92 @@ class Tracer {
   std::vector<Point> forward_, backward_;
 };
 
-// Points repeated in a row (the crossings at a vertex lying at the level) become one; a run there
-// and back along an edge lying at the level (lower ground on both sides) is cut out of the line
-// and kept in `spurs`, so that the edge is drawn once.
-void tidy(std::vector<Point>& line, bool& closed, std::vector<std::pair<Point, Point>>& spurs) {
-  std::vector<Point> s;
-  s.reserve(line.size() + 1);
-  auto push = [&](const Point& p) {
-    if (!s.empty() && s.back() == p) return;
-    if (s.size() >= 2 && s[s.size() - 2] == p) {
-      spurs.emplace_back(p, s.back());
-      s.pop_back();
-      return;
-    }
-    s.push_back(p);
+// Points repeated in a row (the crossings at a vertex lying at the level) become one; a line of
+// fewer than two points is no line. (A ring of two is an edge at the level passed both ways.)
+void dropRepeats(std::vector<Point>& line, bool closed) {
+  auto end = std::unique(line.begin(), line.end());
+  line.erase(end, line.end());
+  if (closed && line.size() > 1 && line.front() == line.back()) line.pop_back();
+  if (line.size() < 2) line.clear();
+}
+
+struct TracedLine {
+  std::vector<Point> points;
+  bool closed = false;
+};
+
+std::uint64_t edgeKey(const Point& a, const Point& b) {
+  const auto lo = static_cast<std::uint64_t>(std::min(a.vertex, b.vertex));
+  const auto hi = static_cast<std::uint64_t>(std::max(a.vertex, b.vertex));
+  return lo << 32 | hi;
+}
+
+// An edge lying at the level with lower ground on both sides is passed twice, once on each
+// side: those edges are cut out of the lines (which fall apart there into open pieces) and kept
+// once each in `spurs`.
+void cutDoubledEdges(std::vector<TracedLine>& lines, std::vector<std::pair<Point, Point>>& spurs) {
+  std::unordered_map<std::uint64_t, int> passes;
+  auto forEachSegment = [](const TracedLine& l, auto&& f) {
+    const std::size_t n = l.points.size();
+    for (std::size_t k = 0; k + 1 < n || (l.closed && k < n); ++k) f(k, l.points[k], l.points[(k + 1) % n]);
   };
-  for (const Point& p : line) push(p);
-  if (closed && !s.empty()) {
-    push(s.front());
-    // There and back across the first point.
-    while (s.size() >= 4 && s[1] == s[s.size() - 2]) {
-      spurs.emplace_back(s[0], s[1]);
-      s.pop_back();
-      s.erase(s.begin());
-    }
-    if (s.size() >= 4) {
-      s.pop_back();
-    } else {
-      s.clear();  // nothing but spurs: a ring of no area
-    }
+  for (const TracedLine& l : lines) {
+    forEachSegment(l, [&](std::size_t, const Point& a, const Point& b) {
+      if (a.vertex >= 0 && b.vertex >= 0) ++passes[edgeKey(a, b)];
+    });
   }
-  if (s.size() < 2) s.clear();
-  line.swap(s);
+  bool any = false;
+  for (auto& [key, count] : passes) any = any || count > 1;
+  if (!any) return;
+  std::vector<TracedLine> out;
+  for (TracedLine& l : lines) {
+    std::vector<bool> cut;
+    bool cuts = false;
+    forEachSegment(l, [&](std::size_t, const Point& a, const Point& b) {
+      const bool c = a.vertex >= 0 && b.vertex >= 0 && passes[edgeKey(a, b)] > 1;
+      cut.push_back(c);
+      cuts = cuts || c;
+    });
+    if (!cuts) {
+      out.push_back(std::move(l));
+      continue;
+    }
+    // The points in the order of the segments, a ring opened just after one of its cuts.
+    std::vector<Point> seq;
+    std::vector<bool> seqCut;
+    const std::size_t n = l.points.size();
+    std::size_t first = 0;
+    if (l.closed) {
+      while (!cut[first]) ++first;
+      first = (first + 1) % n;
+      for (std::size_t k = 0; k <= n; ++k) seq.push_back(l.points[(first + k) % n]);
+      for (std::size_t k = 0; k < n; ++k) seqCut.push_back(cut[(first + k) % n]);
+    } else {
+      seq = l.points;
+      seqCut = cut;
+    }
+    TracedLine piece;
+    piece.points.push_back(seq[0]);
+    auto finish = [&] {
+      if (piece.points.size() >= 4 && piece.points.front() == piece.points.back()) {
+        piece.points.pop_back();
+        piece.closed = true;
+      }
+      if (piece.points.size() >= 2) out.push_back(std::move(piece));
+      piece = TracedLine();
+    };
+    for (std::size_t k = 0; k < seqCut.size(); ++k) {
+      if (seqCut[k]) {
+        const std::uint64_t key = edgeKey(seq[k], seq[k + 1]);
+        if (passes[key] == 2) spurs.emplace_back(seq[k], seq[k + 1]);
+        passes[key] = 3;  // kept once
+        finish();
+      }
+      piece.points.push_back(seq[k + 1]);
+    }
+    finish();
+  }
+  lines.swap(out);
 }
 
 // Spurs (segments along edges at a level) joined end to end into lines.
@@ -339,7 +395,7 @@ ContourStatus computeContours(const TerrainMesh& mesh, const ContourOptions& opt
   to = {};
   const VertexTriangles around(mesh);
   Tracer tracer(mesh, around);
-  std::vector<Point> line;
+  std::vector<TracedLine> traced;
   std::vector<std::pair<Point, Point>> spurs;
   out.x.reserve(static_cast<std::size_t>(segments) + 1024);
   out.y.reserve(static_cast<std::size_t>(segments) + 1024);
@@ -359,15 +415,18 @@ ContourStatus computeContours(const TerrainMesh& mesh, const ContourOptions& opt
   for (std::size_t j = 0; j < levels.size(); ++j) {
     const long long k = kLow + static_cast<long long>(j);
     const bool index = k % options.indexEvery == 0;
+    traced.clear();
     spurs.clear();
     for (std::uint32_t i = start[j]; i < start[j + 1]; ++i) {
       const std::uint32_t t = byLevel[i];
       if (tracer.visited(t, static_cast<int>(j))) continue;
-      line.clear();
-      bool closed = tracer.trace(t, levels[j], static_cast<int>(j), line);
-      tidy(line, closed, spurs);
-      if (!line.empty()) emit(line, closed, levels[j], index);
+      TracedLine line;
+      line.closed = tracer.trace(t, levels[j], static_cast<int>(j), line.points);
+      dropRepeats(line.points, line.closed);
+      if (!line.points.empty()) traced.push_back(std::move(line));
     }
+    cutDoubledEdges(traced, spurs);
+    for (const TracedLine& line : traced) emit(line.points, line.closed, levels[j], index);
     if (!spurs.empty()) {
       std::vector<bool> closed;
       const auto joined = joinSpurs(spurs, closed);

@@ -44,12 +44,14 @@ void rasterise(const TerrainMesh& mesh, HeightGrid& grid) {
       minY = std::min(minY, mesh.y[v[k]]);
       maxY = std::max(maxY, mesh.y[v[k]]);
     }
-    // Columns and rows (counted from the south) whose centres may lie in the triangle; one more
-    // each way so that rounding never loses a centre on the border of the box.
-    const double fi0 = std::ceil((minX - grid.xllcorner) / c - 0.5) - 1;
-    const double fi1 = std::floor((maxX - grid.xllcorner) / c - 0.5) + 1;
-    const double fj0 = std::ceil((minY - grid.yllcorner) / c - 0.5) - 1;
-    const double fj1 = std::floor((maxY - grid.yllcorner) / c - 0.5) + 1;
+    // Columns and rows (counted from the south) whose centres may lie in the triangle; a
+    // millionth of a cell more each way so that rounding never loses a centre on the border of
+    // the box (the edge tests decide).
+    constexpr double kSlack = 1e-6;
+    const double fi0 = std::ceil((minX - grid.xllcorner) / c - 0.5 - kSlack);
+    const double fi1 = std::floor((maxX - grid.xllcorner) / c - 0.5 + kSlack);
+    const double fj0 = std::ceil((minY - grid.yllcorner) / c - 0.5 - kSlack);
+    const double fj1 = std::floor((maxY - grid.yllcorner) / c - 0.5 + kSlack);
     if (!(fi1 >= 0 && fj1 >= 0 && fi0 < cols && fj0 < rows)) continue;
     const std::ptrdiff_t i0 = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(fi0));
     const std::ptrdiff_t i1 = std::min<std::ptrdiff_t>(cols - 1, static_cast<std::ptrdiff_t>(fi1));

@@ -63,6 +63,23 @@ PointState storePoint(const PointStore& points, int i, StorePoint& p) {
 
 MillimetreKey keyOf(const Point& p) { return millimetreKey(p.x(), p.y()); }
 
+// A vertex to insert: its place, its height, and its id (a store index, or -(k + 1) for line
+// vertex k).
+struct Entry {
+  Point p;
+  double z;
+  std::int32_t id;
+};
+
+// The entries' places for the spatial sort.
+struct EntryPointMap {
+  using key_type = Entry;
+  using value_type = Point;
+  using reference = const Point&;
+  using category = boost::readable_property_map_tag;
+  friend reference get(const EntryPointMap&, const Entry& e) { return e.p; }
+};
+
 }  // namespace
 
 struct TerrainModel::Impl {
@@ -122,15 +139,16 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
   auto ask = [&](int percent) { return !progress || progress(percent); };
   if (!ask(0)) return TerrainBuildStatus::Aborted;
 
-  // What goes into the triangulation, in the order it is found: breakline vertices first, so that
-  // a point at one of their millimetres gives its height to the line's vertex.
-  std::vector<Point> input;
-  std::vector<VertexInfo> inputInfo;
-  std::vector<std::int32_t> inputId;
+  // What goes into the triangulation, in the order it is found: breakline vertices first (their
+  // number is their place), so that a point at one of their millimetres gives its height to the
+  // line's vertex.
+  std::vector<Entry> input;
+  std::vector<double> lineZ;
+  std::vector<std::int32_t> pointOfLine;
   std::vector<std::pair<std::int32_t, std::int32_t>> segments;  // line vertex numbers
   auto buildKeyOf = [&](std::int32_t id) {
     if (id > 0) return millimetreKey(points.pointX[id], points.pointY[id]);
-    return keyOf(input[static_cast<std::size_t>(-id - 1)]);
+    return keyOf(input[static_cast<std::size_t>(-id - 1)].p);
   };
 
   for (const TerrainLine& line : breaklines) {
@@ -155,9 +173,9 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
       if (id == 0) {
         // Line vertices are the first entries of `input`, so the number is also their place.
         id = -static_cast<std::int32_t>(input.size() + 1);
-        input.emplace_back(v.x, v.y);
-        inputInfo.push_back(VertexInfo{v.z, v.z, 0, 0});
-        inputId.push_back(id);
+        input.push_back(Entry{Point(v.x, v.y), v.z, id});
+        lineZ.push_back(v.z);
+        pointOfLine.push_back(0);
         table.add(key, id);
       }
       const std::int32_t k = -id - 1;
@@ -179,8 +197,6 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
   const int n = points.pointCount();
   pointVertex.assign(static_cast<std::size_t>(n) + 1, VertexHandle());
   input.reserve(lineVertexCount + static_cast<std::size_t>(n));
-  inputInfo.reserve(input.capacity());
-  inputId.reserve(input.capacity());
   table.reserve(lineVertexCount + static_cast<std::size_t>(n));
   // The table is read a few points ahead of its use, so that its cache misses overlap.
   constexpr int kAhead = 8;
@@ -204,13 +220,10 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
     const std::int32_t id = table.find(key, buildKeyOf);
     if (id == 0) {
       table.add(key, i);
-      input.emplace_back(p.x, p.y);
-      inputInfo.push_back(VertexInfo{p.z, kNaN, i, 0});
-      inputId.push_back(i);
-    } else if (id < 0 && inputInfo[static_cast<std::size_t>(-id - 1)].pointIndex == 0) {
-      VertexInfo& info = inputInfo[static_cast<std::size_t>(-id - 1)];
-      info.pointIndex = i;
-      info.z = p.z;
+      input.push_back(Entry{Point(p.x, p.y), p.z, i});
+    } else if (id < 0 && pointOfLine[static_cast<std::size_t>(-id - 1)] == 0) {
+      pointOfLine[static_cast<std::size_t>(-id - 1)] = i;
+      input[static_cast<std::size_t>(-id - 1)].z = p.z;
     } else {
       if (report.duplicateExamples.size() < kExamples) report.duplicateExamples.push_back(i);
       ++report.duplicateCount;
@@ -218,33 +231,33 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
     }
   }
 
-  // Inserted in spatial order in chunks, as the library's own range insert does, so that the
-  // progress callback can stop a long build.
-  std::vector<std::size_t> order(input.size());
-  for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
-  using SortTraits =
-      CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::Pointer_property_map<Point>::type>;
-  CGAL::spatial_sort(order.begin(), order.end(), SortTraits(CGAL::make_property_map(input)));
+  // Inserted in spatial order in chunks, as the library's own range insert does (sorting the
+  // entries themselves, not indexes to them), so that the progress callback can stop a long
+  // build.
+  CGAL::spatial_sort(input.begin(), input.end(),
+                     CGAL::Spatial_sort_traits_adapter_2<Kernel, EntryPointMap>());
   if (!ask(15)) return TerrainBuildStatus::Aborted;
   lineVertex.assign(lineVertexCount, VertexHandle());
   FaceHandle near;
-  for (std::size_t j = 0; j < order.size(); ++j) {
+  for (std::size_t j = 0; j < input.size(); ++j) {
     if (j % kInsertChunk == 0 && j > 0 &&
-        !ask(15 + static_cast<int>(75.0 * static_cast<double>(j) / order.size()))) {
+        !ask(15 + static_cast<int>(75.0 * static_cast<double>(j) / input.size()))) {
       return TerrainBuildStatus::Aborted;
     }
-    const std::size_t s = order[j];
-    const VertexHandle v = cdt.insert(input[s], near);
-    v->info() = inputInfo[s];
+    const Entry& e = input[j];
+    const VertexHandle v = cdt.insert(e.p, near);
     near = v->face();
-    if (inputId[s] < 0) lineVertex[s] = v;
-    if (v->info().pointIndex > 0) pointVertex[static_cast<std::size_t>(v->info().pointIndex)] = v;
+    if (e.id > 0) {
+      v->info() = VertexInfo{e.z, kNaN, e.id, 0};
+      pointVertex[static_cast<std::size_t>(e.id)] = v;
+    } else {
+      const auto k = static_cast<std::size_t>(-e.id - 1);
+      v->info() = VertexInfo{e.z, lineZ[k], pointOfLine[k], 0};
+      lineVertex[k] = v;
+      if (pointOfLine[k] > 0) pointVertex[static_cast<std::size_t>(pointOfLine[k])] = v;
+    }
   }
-  report.vertexCount = static_cast<int>(input.size());
-  std::vector<Point>().swap(input);
-  std::vector<VertexInfo>().swap(inputInfo);
-  std::vector<std::int32_t>().swap(inputId);
-  std::vector<std::size_t>().swap(order);
+  std::vector<Entry>().swap(input);
 
   for (std::size_t s = 0; s < segments.size(); ++s) {
     if (s % kConstraintChunk == 0 && s > 0 &&

@@ -11,6 +11,13 @@ const OptionHelp kAlignmentName = {
     "trasa pliku LandXML o tej nazwie; domyślnie jedyna trasa pliku (plik z kilkoma trasami "
     "wymaga tej opcji)"};
 
+const OptionHelp kInterval = {
+    "--interval", "I", "cięcie warstwic w metrach, co najmniej 0.001; domyślnie 0.50"};
+const OptionHelp kIndexEvery = {
+    "--index-every", "N",
+    "co która warstwica jest główna (wysokość będąca całkowitą wielokrotnością N cięć), od 1; "
+    "domyślnie 5"};
+
 // The options of every command that builds a terrain model.
 std::vector<OptionHelp> terrainOptions() {
   return {{"--max-edge", "M",
@@ -162,7 +169,7 @@ ProgramHelp makeCliHelp() {
       {"export-dxf",
        "export-dxf PUNKTY.meri -o WYJŚCIE.dxf [--points] [--symbols] [--heights] [--numbers] "
        "[--sections PLIK.TER --alignment TRASA] [--label-height H] [--chainage-label-height H] "
-       "[--force]",
+       "[--contours [--interval I] [--index-every N] [--max-edge M]] [--force]",
        "zapisuje punkty i przekroje jako trójwymiarowy rysunek DXF",
        "\"Generuj DXF3D\" z zaznaczonymi polami: rysunek DXF (wersja 12) z punktami, ich "
        "opisami i przekrojami poprzecznymi, każde na swojej warstwie. Przekroje potrzebują "
@@ -179,9 +186,13 @@ ProgramHelp makeCliHelp() {
         {"--label-height", "H", "wysokość opisów punktów w metrach, ponad 0; domyślnie 0.50"},
         {"--chainage-label-height", "H",
          "wysokość opisów pikietaży przekrojów w metrach, ponad 0; domyślnie 1.00"},
-        kForce},
+        {"--contours", "",
+         "warstwice modelu terenu punktów: pośrednie na warstwie WARSTIN, główne z opisami "
+         "wysokości (o wysokości --label-height) na WARSTGL; domyślnie bez nich"},
+        kInterval, kIndexEvery, kForce},
        "merilon-cli export-dxf droga.meri -o droga.dxf --points --heights --sections droga.TER "
        "--alignment examples/droga_trasa.TRS"});
+  for (OptionHelp& o : terrainOptions()) p.commands.back().options.push_back(o);
 
   p.commands.push_back(
       {"dxf2txt",
@@ -271,6 +282,47 @@ ProgramHelp makeCliHelp() {
        "modelem. Dziennik budowy modelu idzie na standardowe wyjście błędów. Za mało punktów z "
        "wysokością do zbudowania modelu jest błędem (kod 2).",
        terrainOptions(), "merilon-cli height droga.meri 7501600.32 5784980.35 7501650 5785000"});
+
+  {
+    std::vector<OptionHelp> options = {
+        {"-o", "WYJŚCIE.asc", "siatka do zapisania (rozszerzenie .asc jest wymuszane)"},
+        {"--cell", "C", "bok oczka siatki w metrach, ponad 0; domyślnie 1"},
+        {"--window", "XMIN,YMIN,XMAX,YMAX",
+         "okno siatki; domyślnie zasięg modelu terenu. Kolumn i wierszy jest tyle, by pokryć "
+         "okno; siatka ponad 50000000 oczek jest odrzucana (kod 2)"}};
+    for (OptionHelp& o : terrainOptions()) options.push_back(o);
+    options.push_back(kForce);
+    p.commands.push_back(
+        {"grid", "grid PUNKTY.meri -o WYJŚCIE.asc [--cell C] [--window XMIN,YMIN,XMAX,YMAX] "
+                 "[--max-edge M] [--force]",
+         "siatka wysokości modelu terenu jako plik ESRI ASCII (.asc)",
+         "Buduje model terenu punktów i zapisuje wysokości w środkach kwadratowych oczek siatki, "
+         "interpolowane liniowo w trójkątach modelu, z trzema miejscami po kropce; wiersze od "
+         "północy na południe, -9999 poza modelem. Lewy dolny narożnik okna jest narożnikiem "
+         "lewego dolnego oczka (xllcorner, yllcorner); środek oczka w kolumnie i leży w "
+         "XMIN + (i + 0.5) · C. Dziennik budowy modelu idzie na standardowe wyjście błędów.",
+         options, "merilon-cli grid droga.meri -o droga.asc --cell 0.5"});
+  }
+  {
+    std::vector<OptionHelp> options = {
+        {"-o", "WYJŚCIE.dxf", "rysunek do zapisania (rozszerzenie .dxf jest wymuszane)"},
+        kInterval, kIndexEvery,
+        {"--label-height", "H", "wysokość opisów warstwic głównych w metrach, ponad 0; "
+                                "domyślnie 0.50"}};
+    for (OptionHelp& o : terrainOptions()) options.push_back(o);
+    options.push_back(kForce);
+    p.commands.push_back(
+        {"contours", "contours PUNKTY.meri -o WYJŚCIE.dxf [--interval I] [--index-every N] "
+                     "[--label-height H] [--max-edge M] [--force]",
+         "warstwice modelu terenu jako rysunek DXF",
+         "Buduje model terenu punktów i zapisuje jego warstwice jako rysunek DXF (wersja 12) "
+         "z tabelą warstw programu: każda warstwica to polilinia 2D na swojej wysokości "
+         "(zamknięta, gdy się zamyka), pośrednie na warstwie WARSTIN, główne na WARSTGL z "
+         "opisami wysokości wzdłuż linii. Poziomy biegną od najniższego do najwyższego punktu "
+         "modelu; zbyt wiele warstwic dla cięcia jest błędem (kod 2). Transformacja DXFWY z "
+         "merilon.knf jest stosowana bez pytania i odnotowana na standardowym wyjściu błędów.",
+         options, "merilon-cli contours droga.meri -o warstwice.dxf --interval 0.25"});
+  }
 
   p.sections = {
       {"KOD WYJŚCIA",

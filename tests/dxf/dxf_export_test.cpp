@@ -331,16 +331,19 @@ for e in doc.modelspace():
   }
   ASSERT_GT(ours.size(), 12u);
   // Every golden drawing opens and passes the audit as well.
-  std::string goldens;
+  std::string goldens, audits;
   for (const auto& e : std::filesystem::directory_iterator(kData / "golden")) {
-    if (e.path().extension() == ".dxf") goldens += " '" + e.path().string() + "'";
+    if (e.path().extension() == ".dxf") {
+      goldens += " '" + e.path().string() + "'";
+      audits += "0\n";
+    }
   }
   if (haveEzdxf) {
     const std::string got =
         run("/usr/bin/python3 -c 'import sys, ezdxf\nfor f in sys.argv[1:]:\n "
             "a = ezdxf.readfile(f).audit(); print(len(a.errors) + len(a.fixes))'" +
             goldens);
-    EXPECT_EQ(got, "0\n0\n0\n0\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(got, audits);
   }
   if (haveGdal) {
     const std::string got =

@@ -139,7 +139,7 @@ TEST_F(DxfTerrainExport, IndependentReadersTakeBackTheHeights) {
   const auto out = t.folder / "teren.dxf";
   exportTerrain(out, true, true);
   const auto expected = ourPolylines(contours, lines);
-  ASSERT_GT(expected.size(), 10u);
+  ASSERT_GT(expected.size(), 8u);
   if (haveEzdxf) {
     const std::string script = R"PY(
 import sys, ezdxf

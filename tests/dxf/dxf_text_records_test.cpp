@@ -191,11 +191,53 @@ TEST(DxfTextRecords, Blocks) {
   }
 }
 
+// A reference that is not shown hides all it places: the entities of its block on layer 0 and
+// on shown layers, nested references, its attributes.
+TEST(DxfTextRecords, HiddenReferencesHideTheirWholeBlock) {
+  const std::string drawing =
+      std::string(
+          "0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 OFF|70 0|62 -7|0 LAYER|2 FRZ|70 1|62 7|0 "
+          "LAYER|2 V|70 0|62 7|0 ENDTAB|0 ENDSEC|") +
+      "0 SECTION|2 BLOCKS|" +
+      block("P", "10 0|20 0|30 0",
+            "0 POINT|8 0|10 1|20 1|0 POINT|8 V|10 2|20 2|0 TEXT|8 0|10 3|20 3|1 5.5|") +
+      block("N", "10 0|20 0|30 0", "0 INSERT|8 0|2 P|10 10|20 0|") +
+      block("M", "10 0|20 0|30 0",
+            "0 INSERT|8 OFF|2 P|10 20|20 0|66 1|0 ATTRIB|8 0|10 0|20 0|1 7.5|0 SEQEND|0 "
+            "POINT|8 0|10 0|20 9|") +
+      "0 ENDSEC|" + kEntities;
+  const std::string attribute = "|66 1|0 ATTRIB|8 V|10 0|20 0|1 6.5|0 SEQEND";
+  struct Case {
+    const char* what;
+    std::string entities;
+    Lines records;
+  };
+  const Case cases[] = {
+      {"on a layer switched off", "0 INSERT|8 OFF|2 P|10 0|20 0" + attribute, {}},
+      {"on a frozen layer", "0 INSERT|8 FRZ|2 P|10 0|20 0" + attribute, {}},
+      {"invisible", "0 INSERT|8 V|60 1|2 P|10 0|20 0" + attribute, {}},
+      {"nested through layer 0", "0 INSERT|8 off|2 N|10 0|20 0" + attribute, {}},
+      {"hidden inside a shown block", "0 INSERT|8 V|2 M|10 0|20 0", {"0.00,9.00,0.00"}},
+      {"shown: layer 0 is the reference's",
+       "0 INSERT|8 V|2 N|10 0|20 0" + attribute,
+       {"11.00,1.00,0.00", "12.00,2.00,0.00", "13.00,3.00,5.50", "0.00,0.00,6.50"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Converted got = convert(dxf(drawing + c.entities + kEnd));
+    EXPECT_EQ(got.records, c.records);
+    const bool hidden = std::any_of(got.log.begin(), got.log.end(), [](const std::string& l) {
+      return l.starts_with("Pominięto obiekty niewidoczne");
+    });
+    EXPECT_EQ(hidden, c.records.size() != 4);
+  }
+}
+
 // Base maps of height blocks written by another library, with the records that library's own
 // expansion of the blocks gives (tests/data/dxf/make_height_blocks.py wrote both).
 TEST(DxfTextRecords, HeightBlocksAsAnotherLibraryExpandsThem) {
   const auto folder = std::filesystem::path(MERILON_SOURCE_DIR) / "tests" / "data" / "dxf";
-  for (const char* release : {"R2000", "R2018"}) {
+  for (const char* release : {"R12", "R2000", "R2013", "R2018"}) {
     SCOPED_TRACE(release);
     const std::string name = std::string("height_blocks_") + release;
     DxfPairReader reader;
@@ -566,6 +608,46 @@ TEST_F(DxfReadFlow, TransformationQuestionBinaryFilesAndAbort) {
     EXPECT_TRUE(main.Button14.enabled);
   }
   EXPECT_EQ(main.ProgressBar1.maximum, static_cast<int>(std::filesystem::file_size(bigFile) / 4));
+}
+
+// A block G of 30000 references to a block P of one point, inserted once: its expansion reads
+// 60000 entities after the file's bytes are all read.
+std::string manyReferences() {
+  std::string g;
+  for (int k = 0; k < 30000; ++k) g += "0 INSERT|2 P|10 " + std::to_string(k) + "|20 0|";
+  return "0 SECTION|2 BLOCKS|" + block("P", "10 0|20 0|30 0", "0 POINT|10 0|20 0|30 1|") +
+         block("G", "10 0|20 0|30 0", g) + "0 ENDSEC|" + kEntities + "0 INSERT|2 G|10 0|20 0" +
+         kEnd;
+}
+
+TEST_F(DxfReadFlow, LongBlockExpansionMovesTheBarAndAnswersTheAbort) {
+  TFORM_Main& main = t.main();
+  const auto file = drawing("bloki.dxf", dxf(manyReferences()));
+  for (DialogResult answer : {DialogResult::No, DialogResult::Yes}) {
+    SCOPED_TRACE(answer == DialogResult::No ? "No" : "Yes");
+    t.platform.openAnswers = {file};
+    t.platform.answers = {answer};
+    // The bar shows the expansion's 60000 entities in steps; "Przerwij" during the first is
+    // answered by the question at once.
+    std::vector<int> steps;
+    t.platform.onPendingEvents = [&](int) {
+      if (main.ProgressBar1.maximum != 60000 || main.ProgressBar1.position == 0) return;
+      steps.push_back(main.ProgressBar1.position);
+      if (steps.size() == 1) main.Button18Click();
+    };
+    main.Button14Click();
+    t.platform.onPendingEvents = nullptr;
+    EXPECT_EQ(t.platform.messages.back().title, "Zatrzymano proces przewarzania pliku DXF");
+    if (answer == DialogResult::No) {
+      EXPECT_EQ(steps, (std::vector<int>{16384, 32768, 49152}));
+      EXPECT_EQ(main.PreviewMemo.lineCount(), 30000u);
+    } else {
+      EXPECT_EQ(steps, std::vector<int>{16384});
+      EXPECT_EQ(main.PreviewMemo.lineCount(), 8191u);
+    }
+    EXPECT_FALSE(main.abortRequested);
+    EXPECT_TRUE(main.Button14.enabled);
+  }
 }
 
 // --- Drawings written by other programs ---------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -282,6 +283,51 @@ TEST(DxfUnderlayReader, Blocks) {
             " 0.0000,1.0000");
 }
 
+// A reference that is not shown hides all it places: the entities of its block on layer 0 and
+// on shown layers, nested references, its attributes.
+TEST(DxfUnderlayReader, HiddenReferencesHideTheirWholeBlock) {
+  auto block = [](const std::string& name, const std::string& pairs) {
+    return "0 BLOCK|8 0|2 " + name + "|70 0|10 0|20 0|30 0|" + pairs + "0 ENDBLK|";
+  };
+  const std::string drawing =
+      std::string(
+          "0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 OFF|70 0|62 -7|0 LAYER|2 FRZ|70 1|62 7|0 "
+          "LAYER|2 V|70 0|62 7|0 ENDTAB|0 ENDSEC|") +
+      "0 SECTION|2 BLOCKS|" +
+      block("P", "0 POINT|8 0|10 1|20 1|0 POINT|8 V|10 2|20 2|0 TEXT|8 0|10 3|20 3|40 1|1 5.5|") +
+      block("N", "0 INSERT|8 0|2 P|10 10|20 0|") +
+      block("M",
+            "0 INSERT|8 OFF|2 P|10 20|20 0|66 1|0 ATTRIB|8 0|10 0|20 0|40 1|1 7.5|0 SEQEND|0 "
+            "POINT|8 0|10 0|20 9|") +
+      "0 ENDSEC|" + kEntities;
+  const std::string attribute = "|66 1|0 ATTRIB|8 V|10 0|20 0|40 1|1 6.5|0 SEQEND";
+  struct Case {
+    const char* what;
+    std::string entities;
+    Lines elements;
+  };
+  const Case cases[] = {
+      {"on a layer switched off", "0 INSERT|8 OFF|2 P|10 0|20 0" + attribute, {}},
+      {"on a frozen layer", "0 INSERT|8 FRZ|2 P|10 0|20 0" + attribute, {}},
+      {"invisible", "0 INSERT|8 V|60 1|2 P|10 0|20 0" + attribute, {}},
+      {"nested through layer 0", "0 INSERT|8 off|2 N|10 0|20 0" + attribute, {}},
+      {"hidden inside a shown block", "0 INSERT|8 V|2 M|10 0|20 0", {"point 0.0000,9.0000"}},
+      {"shown: layer 0 is the reference's",
+       "0 INSERT|8 V|2 N|10 0|20 0" + attribute,
+       {"point 11.0000,1.0000", "point 12.0000,2.0000", "text 13.0000,3.0000 0.0000 1.0000 5.5",
+        "text 0.0000,0.0000 0.0000 1.0000 6.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loaded got = load(dxf(drawing + c.entities + kEnd));
+    EXPECT_EQ(got.elements, c.elements);
+    const bool hidden = std::any_of(got.log.begin(), got.log.end(), [](const std::string& l) {
+      return l.starts_with("Pominięto obiekty niewidoczne");
+    });
+    EXPECT_EQ(hidden, c.elements.size() != 4);
+  }
+}
+
 TEST(DxfUnderlayReader, LayersSectionsAndTheEndOfTheFile) {
   // Layers off (negative colour) or frozen are left out, whatever the case of their names;
   // invisible entities too. Only ENTITIES is read.
@@ -482,6 +528,45 @@ TEST_F(UnderlayFlow, AbortAndAllocation) {
   // The progress bar went up to the file's size in thousands of bytes.
   EXPECT_EQ(main.ProgressBar1.maximum,
             static_cast<int>(std::filesystem::file_size(bigFile) / 1000));
+}
+
+// A block G of 30000 references to a block P of one point, inserted once: its expansion reads
+// 60000 entities after the file's bytes are all read.
+TEST_F(UnderlayFlow, LongBlockExpansionMovesTheBarAndAnswersTheAbort) {
+  TFORM_Main& main = t.main();
+  std::string g;
+  for (int k = 0; k < 30000; ++k) g += "0 INSERT|2 P|10 " + std::to_string(k) + "|20 0|";
+  const auto file = drawing(
+      "bloki.dxf",
+      dxf("0 SECTION|2 BLOCKS|0 BLOCK|2 P|10 0|20 0|0 POINT|10 0|20 0|0 ENDBLK|0 BLOCK|2 G|10 "
+          "0|20 0|" +
+          g + "0 ENDBLK|0 ENDSEC|" + kEntities + "0 INSERT|2 G|10 0|20 0" + kEnd));
+  for (DialogResult answer : {DialogResult::No, DialogResult::Yes}) {
+    SCOPED_TRACE(answer == DialogResult::No ? "No" : "Yes");
+    t.platform.openAnswers = {file};
+    t.platform.answers = {answer};
+    // The bar shows the expansion's 60000 entities in steps; "Przerwij" during the first is
+    // answered by the question at once.
+    std::vector<int> steps;
+    t.platform.onPendingEvents = [&](int) {
+      if (main.ProgressBar1.maximum != 60000 || main.ProgressBar1.position == 0) return;
+      steps.push_back(main.ProgressBar1.position);
+      if (steps.size() == 1) main.Button18Click();
+    };
+    main.MenuClick(MenuCommand::LoadUnderlay);
+    t.platform.onPendingEvents = nullptr;
+    EXPECT_EQ(t.platform.messages.back().title, "Zatrzymano proces przetwarzania pliku DXF");
+    if (answer == DialogResult::No) {
+      EXPECT_EQ(steps, (std::vector<int>{16384, 32768, 49152}));
+      EXPECT_EQ(underlay().elementCount, 30000);
+    } else {
+      EXPECT_EQ(steps, std::vector<int>{16384});
+      EXPECT_EQ(underlay().elementCount, 8191);
+    }
+    EXPECT_FALSE(main.abortRequested);
+    EXPECT_FALSE(underlay().loading);
+    EXPECT_TRUE(main.Button14.enabled);
+  }
 }
 
 }  // namespace

@@ -63,6 +63,54 @@ TEST(SdrReaderTest, RecordsByTheHeadersLayoutAndUnits) {
   }
 }
 
+// A header with the given angle and length units (columns 41 and 42), northing first.
+std::string header(char angle, char length) {
+  return std::string("00NMSDR33 V04-04.02     01-Jan-20 10:00 ") + angle + length + "1111\n";
+}
+// An instrument record whose vertical angles start at the zenith ('1') or the horizon ('2').
+std::string instrument(char zero) { return "01KI1" + std::string(44, ' ') + "1" + zero + "\n"; }
+// A station at 0, 0 and the given height, and one observation from it: distance, vertical
+// angle, horizontal angle (taken as the azimuth), all in the header's units.
+std::string observation(const std::string& height, const std::string& distance,
+                        const std::string& vertical, const std::string& horizontal) {
+  return "02TP" + n("S", 16) + f("0", 16) + f("0", 16) + f(height, 16) + f("0", 16) + "\n" +
+         "09F1" + n("S", 16) + n("P", 16) + f(distance, 16) + f(vertical, 16) + f(horizontal, 16) +
+         "\n";
+}
+
+struct UnitsCase {
+  const char* title;
+  std::string text;
+  const char* record;  // the observed point's
+};
+
+TEST(SdrReaderTest, EveryUnitsCodeOfTheHeader) {
+  // Quarter turns put the point 10 east of the station; full turns 10 north.
+  const UnitsCase cases[] = {
+      {"degrees", header('1', '1') + observation("5", "10", "90", "90"), "10.00,0.00,5.000,P"},
+      {"360 degrees", header('1', '1') + observation("5", "10", "90", "360"), "0.00,10.00,5.000,P"},
+      {"gon", header('2', '1') + observation("5", "10", "100", "100"), "10.00,0.00,5.000,P"},
+      {"400 gon", header('2', '1') + observation("5", "10", "100", "400"), "0.00,10.00,5.000,P"},
+      {"mil", header('4', '1') + observation("5", "10", "1600", "1600"), "10.00,0.00,5.000,P"},
+      {"6400 mil", header('4', '1') + observation("5", "10", "1600", "6400"), "0.00,10.00,5.000,P"},
+      {"feet", header('1', '2') + observation("100", "10", "90", "90"), "3.05,0.00,30.480,P"},
+      {"vertical angle from the zenith",
+       header('1', '1') + instrument('1') + observation("5", "10", "60", "90"),
+       "8.66,0.00,10.000,P"},
+      {"vertical angle from the horizon",
+       header('1', '1') + instrument('2') + observation("5", "10", "30", "90"),
+       "8.66,0.00,10.000,P"},
+  };
+  for (const UnitsCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::string> records;
+    ASSERT_EQ(convertInstrumentText(c.text, records, InstrumentHooks{}),
+              InstrumentTextResult::Finished);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], c.record);
+  }
+}
+
 struct SdrCountCase {
   const char* file;
   std::size_t stations, read, reduced, withoutCoordinates;

@@ -47,6 +47,17 @@ TEST(QtDxfExport, DalejWritesTheDrawingAndTheDialogKeepsItsSettings) {
   EXPECT_EQ(view.heightsBox()->text(), "Rzędne");
   EXPECT_EQ(view.labelHeightEdit()->text(), "0.50");
   EXPECT_EQ(view.chainageLabelHeightEdit()->text(), "1.00");
+  EXPECT_EQ(view.contoursBox()->text(), "Warstwice");
+  EXPECT_EQ(view.codeLinesBox()->text(), "Linie z kodów");
+  view.codeLinesBox()->setChecked(true);
+  EXPECT_TRUE(program.FormDXF.CheckBox8.checked);
+  view.codeLinesBox()->setChecked(false);
+  EXPECT_FALSE(program.FormDXF.CheckBox8.checked);
+  program.FormDXF.CheckBox7.checked = true;
+  view.syncFromModel();
+  EXPECT_TRUE(view.contoursBox()->isChecked());
+  program.FormDXF.CheckBox7.checked = false;
+  view.syncFromModel();
   view.symbolsBox()->setChecked(true);
   // The number filter swallows letters.
   view.labelHeightEdit()->clear();

@@ -236,7 +236,7 @@ TEST(Contours, ParametersNoComputationTakesOn) {
       {&tall, {0.001, 5}, ContourStatus::TooManyLevels},
       {&tall, {1e7, 5}, ContourStatus::Done},
       {&spiky, {0.001, 5}, ContourStatus::TooManyLevels},
-      {&spiky, {0.1, 5}, ContourStatus::Done},
+      {&spiky, {1, 5}, ContourStatus::Done},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options.interval);

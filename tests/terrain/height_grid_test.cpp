@@ -56,7 +56,7 @@ TEST(HeightGrid, CellsWorkedOutByHand) {
   }
 }
 
-// gdal_grid -a linear over the vertices of a triangular model, asked for the same cells:
+// gdal_grid -a linear (no nearest point outside the hull) over the vertices of a triangular model, asked for the same cells:
 // the same header, the same heights, NODATA at the same cells.
 TEST(HeightGrid, CellsLieAsGdalGridLaysThem) {
   if (std::system("gdal_grid --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no gdal_grid";
@@ -90,7 +90,7 @@ TEST(HeightGrid, CellsLieAsGdalGridLaysThem) {
                       "</OGRVRTDataSource>");
   const std::string d = dir.string();
   const std::string command =
-      "cd '" + d + "' && gdal_grid -q -a linear:nodata=-9999 -ot Float64 -txe -1.3 11.7 -tye 11.2 -1.3 "
+      "cd '" + d + "' && gdal_grid -q -a linear:radius=0:nodata=-9999 -ot Float64 -txe -1.3 11.7 -tye 11.2 -1.3 "
       "-outsize 26 25 -of GTiff p.vrt g.tif && gdal_translate -q -of AAIGrid g.tif g.asc";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::vector<std::string> theirs;
