@@ -9,6 +9,7 @@
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
 #include "cli/input_kind.h"
+#include "cli/terrain_cli_options.h"
 #include "cli/render_pdf.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
@@ -30,7 +31,8 @@ namespace {
 bool layerButtons(const std::string& list, std::vector<int>& buttons, std::string& bad) {
   static const std::pair<const char*, int> kNames[] = {
       {"points", 11},    {"numbers", 12},  {"heights", 13}, {"symbols", 14},
-      {"alignment", 17}, {"sections", 18}, {"none", 0}};
+      {"alignment", 17}, {"sections", 18}, {"tin", 31},     {"contours", 32},
+      {"codelines", 33}, {"none", 0}};
   std::size_t start = 0;
   while (start <= list.size()) {
     const std::size_t end = std::min(list.find(',', start), list.size());
@@ -95,6 +97,16 @@ int runRender(const std::vector<std::string>& words, const CliEnvironment& env) 
   }
   if (const int status = checkNumberOptions(args, {{.name = "angle"}}); status != kExitOk)
     return status;
+  // The terrain layers' model: the terrain options as every terrain command reads them, and the
+  // contours' interval and index step within the ranges of "Model terenu".
+  TerrainCliOptions terrain;
+  if (const int status = parseTerrainCliOptions(args, terrain); status != kExitOk) return status;
+  if (const int status = checkNumberOptions(
+          args, {{.name = "interval", .least = kMinContourInterval, .most = kMaxContourInterval},
+                 {.name = "index-every", .least = 1, .most = kMaxIndexEvery, .whole = true}});
+      status != kExitOk) {
+    return status;
+  }
   const double angle =
       parseDouble(args.option("angle").value_or("0")).value() / 180 * std::numbers::pi;
   double window[4] = {0, 0, 0, 0};
@@ -169,6 +181,20 @@ int runRender(const std::vector<std::string>& words, const CliEnvironment& env) 
   TGRAFIKA& drawing = program->GRAFIKA;
   drawing.setSurface(&canvas);
   readSettings(*program);
+  const bool modelWanted = std::find_if(layers.begin(), layers.end(), [](int b) {
+                             return b == 31 || b == 32;
+                           }) != layers.end();
+  if (modelWanted) {
+    TerrainSettings& ts = program->terrainSettings;
+    ts.maxBorderEdge = terrain.maxEdge;
+    ts.contourInterval = parseDouble(args.option("interval").value_or("0.5")).value();
+    ts.indexEvery = parseInt32(args.option("index-every").value_or("5")).value();
+    if (const int status = buildCliTerrainModel(program->points, terrain, program->terrain);
+        status != kExitOk) {
+      return status;
+    }
+    program->terrainPointsChange = program->points.changeCount();
+  }
   drawing.FormActivate();
   for (int b : layers) drawing.layerClick(b);
   drawing.view.setAngle(angle);

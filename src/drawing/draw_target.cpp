@@ -220,6 +220,25 @@ void DrawTarget::drawRotatedText(const std::string& text, int x, int y, int colo
   if (canvas) canvas->drawText(x, y, text, labelColour(colourIndex), escapement);
 }
 
+void DrawTarget::drawCentredLabel(const std::string& text, int colourIndex, double x, double y,
+                                  double angle, double sizePoints) {
+  if (!canvas || !(view_.viewHeight > sizePoints)) return;
+  useLabelFont(toPixel(sizePoints));
+  const double h = labelPpi_ * sizePoints / 72;
+  if (h <= 4) return;
+  const double w = canvas->textWidth(text);
+  const ViewPoint p = view_.worldToScreen(x, y);
+  const double r = angle - view_.angle;
+  const double cr = std::cos(r), sr = std::sin(r);
+  // From the centre back half the width along the text and half the height up across it (the
+  // surface's y runs downwards).
+  const double px = p.u - cr * w / 2 - sr * h / 2;
+  const double py = view_.viewHeight - p.v + sr * w / 2 - cr * h / 2;
+  if (px < -w || py < -w || px > view_.viewWidth + w || py > view_.viewHeight + w) return;
+  drawRotatedText(text, toPixel(px), toPixel(py), colourIndex,
+                  toPixel(r * 180 / std::numbers::pi * 10));
+}
+
 void DrawTarget::drawOctagon(double x, double y, double radius) {
   worldPen(0, x + radius, y);
   for (double t = std::numbers::pi / 4; t < 2 * std::numbers::pi + 0.0001;

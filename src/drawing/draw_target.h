@@ -86,6 +86,10 @@ class DrawTarget {
   void drawWorldText(const std::string& text, int colourIndex, int anchor, double x, double y,
                      double rotation, double height);
   void drawRotatedText(const std::string& text, int x, int y, int colourIndex, int escapement);
+  // A label sized in points centred on the world point (x, y), its text running at `angle`
+  // (radians from the X axis, counter-clockwise, in the world): a contour's height on the line.
+  void drawCentredLabel(const std::string& text, int colourIndex, double x, double y,
+                        double angle, double sizePoints);
   void drawOctagon(double x, double y, double radius);
   void drawHalfOctagon(double x, double y, double radius, double startAngle);
 

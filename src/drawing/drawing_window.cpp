@@ -4,6 +4,7 @@
 
 #include "alignment/alignment_drawing.h"
 #include "drawing/scene.h"
+#include "drawing/terrain_command.h"
 #include "drawing/underlay_drawing.h"
 #include "platform/text_file.h"
 #include "points/numeric_helpers.h"
@@ -44,10 +45,15 @@ constexpr ButtonText kHints[] = {
     {28, "Parametry rysowania na ekranie i drukowania"},
     {29, "Parametry drukarki"},
     {30, "Drukuj zawartość ekranu"},
+    {31, "Rysuj trójkąty modelu terenu"},
+    {32, "Rysuj warstwice"},
+    {33, "Rysuj linie z kodów punktów"},
     {34, "Zmierz odległość"},
     {35, "Szukaj punktu (numer, rzędna)"},
     {36, "Generuj punkt"},
 };
+
+bool terrainLayer(int n) { return n >= 31 && n <= 33; }
 
 bool visibleAtOpening(int n) {
   return (n >= 1 && n <= 9) || (n >= 11 && n <= 14) || n == 17 || n == 18 || (n >= 23 && n <= 36);
@@ -87,6 +93,9 @@ void TGRAFIKA::buildMenus() {
       item("Co rysować", "Trasę", C::Layer, 17, true),
       item("Co rysować", "Przekroje poprzeczne", C::Layer, 18, true),
       item("Co rysować", "DXF", C::DxfCheck, 0, true),
+      item("Co rysować", "Trójkąty modelu terenu", C::Layer, 31, true),
+      item("Co rysować", "Warstwice", C::Layer, 32, true),
+      item("Co rysować", "Linie z kodów punktów", C::Layer, 33, true),
       item("Narzędzia", "Współrzędne", C::Coordinates),
       item("Narzędzia", "Edycja współrzędnych i parametrów", C::EditPoint),
       item("Narzędzia", "Pikietaż", C::Chainage),
@@ -106,6 +115,8 @@ void TGRAFIKA::buildMenus() {
       item("Drukowanie", "Drukuj w skali", C::PrintAtScale),
       item("Drukowanie", "Parametry drukarki", C::PrinterSetup),
       item("Drukowanie", "Parametry drukowania", C::DrawingParameters),
+      item("Model terenu", "Zbuduj model terenu…", C::BuildTerrain),
+      item("Model terenu", "Zapisz siatkę wysokości (ASC)…", C::SaveHeightGrid),
   };
   for (MenuItem& m : mainMenu) {
     if (m.command == C::Undo) m.shortcut = "Ctrl+Z";
@@ -155,6 +166,8 @@ bool TGRAFIKA::waitsForRunningCommand(DrawingCommand command) const {
     case C::GenerateSections:
     case C::Undo:
     case C::Redo:
+    case C::BuildTerrain:
+    case C::SaveHeightGrid:
       return program_.main.commandRunning();
     default:
       return false;
@@ -233,6 +246,10 @@ void TGRAFIKA::run(DrawingCommand command, int layer) {
       return ToolButton27Click();
     case C::PrinterSetup:
       return ToolButton29Click();
+    case C::BuildTerrain:
+      return Zbudujmodelterenu1Click();
+    case C::SaveHeightGrid:
+      return Zapiszsiatkewysokosci1Click();
     case C::None:
       return;
   }
@@ -244,7 +261,7 @@ DrawingCommand TGRAFIKA::toolCommand(int n) {
                                     C::ZoomWindow, C::WholeExtent, C::Move,   C::PreviousView,
                                     C::NextView,   C::Rotate};
   if (n >= 1 && n <= 9) return kCommands[n];
-  if (n >= 10 && n <= 18) return C::Layer;
+  if ((n >= 10 && n <= 18) || terrainLayer(n)) return C::Layer;
   switch (n) {
     case 23:
       return C::EditPoint;
@@ -283,6 +300,7 @@ void TGRAFIKA::ToolButtonClick(int n) {
 void TGRAFIKA::openDrawingWindow() {
   program_.main.Button19.enabled = false;
   readSettings(program_);
+  readTerrainSettings(program_.folders.forReading(kTerrainSettingsFile), program_.terrainSettings);
   platform().showModeless(*this);
 }
 
@@ -345,6 +363,7 @@ void TGRAFIKA::FormKeyDown(DrawingKey key, bool ctrl, bool alt, bool shift) {
     return;
   }
   if (key == DrawingKey::Escape) {
+    if (terrainBuilding) program_.main.abortRequested = true;
     if (redrawing_) abortRedraw_ = true;
     cancelPrintAtScale();
     return;
@@ -396,9 +415,49 @@ void TGRAFIKA::USTAW_UZYWANE_BUTTON() {
 }
 
 void TGRAFIKA::layerClick(int n) {
-  if (n < 10 || n > 18) return;
+  if ((n < 10 || n > 18) && !terrainLayer(n)) return;
   WYBIERZ_BUTTON(n);
   if (MenuItem* m = mainLayerItem(n)) m->checked = !m->checked;
+  if ((n == 31 || n == 32) && layerOn[static_cast<std::size_t>(n)] && !terrainBuilding &&
+      !terrainCurrent(program_)) {
+    terrainTried_ = program_.points.changeCount();
+    if (buildTerrainModel(program_) != TerrainBuildOutcome::Built) {
+      // Nothing to draw: the switch goes back off.
+      WYBIERZ_BUTTON(n);
+      if (MenuItem* m = mainLayerItem(n)) m->checked = false;
+      return;
+    }
+  }
+}
+
+void TGRAFIKA::ensureTerrain() {
+  const bool wanted = layerOn[31] || layerOn[32];
+  if (!wanted || terrainBuilding || program_.main.commandRunning() || terrainCurrent(program_)) {
+    return;
+  }
+  if (terrainTried_ == program_.points.changeCount()) return;
+  terrainTried_ = program_.points.changeCount();
+  buildTerrainModel(program_);
+}
+
+void TGRAFIKA::Zbudujmodelterenu1Click() {
+  if (terrainBuilding) return;
+  TFormModelTerenu& dialog = program_.FormModelTerenu;
+  readTerrainSettings(program_.folders.forReading(kTerrainSettingsFile), program_.terrainSettings);
+  dialog.layerChoices = underlayBreaklineLayers(program_);
+  dialog.FormActivate();
+  platform().showModal(dialog);
+  if (!dialog.accepted) return;
+  terrainTried_ = program_.points.changeCount();
+  if (buildTerrainModel(program_) == TerrainBuildOutcome::Built) redraw();
+}
+
+void TGRAFIKA::Zapiszsiatkewysokosci1Click() {
+  if (!terrainBuilding) saveHeightGridCommand(program_);
+}
+
+void TGRAFIKA::Button1Click() {
+  if (terrainBuilding) program_.main.abortRequested = true;
 }
 
 // --- Navigation ----------------------------------------------------------------------------------
@@ -503,6 +562,7 @@ void TGRAFIKA::redraw() {
     restartRedraw_ = true;
     return;
   }
+  if (target.printMode == 0) ensureTerrain();
   redrawing_ = true;
   abortRedraw_ = false;
   do {
@@ -555,8 +615,28 @@ void TGRAFIKA::drawScene() {
   }
   bool anyLayer = false;
   for (int n = 10; n <= 18; ++n) anyLayer = anyLayer || on(n);
+  for (int n = 31; n <= 33; ++n) anyLayer = anyLayer || on(n);
   if (anyLayer && settings.gridSpacing > 1.0) {
     drawGrid(target, settings.gridSpacing, blackPrint);
+    if (!repaint()) return;
+  }
+  // The terrain model under the survey's own layers; left out while it is being built.
+  if ((on(31) || on(32)) && !terrainBuilding && terrainCurrent(program_)) {
+    const TerrainSettings& ts = program_.terrainSettings;
+    terrainPicture.update(program_.terrain, ts.contourInterval, ts.indexEvery);
+    if (on(31) &&
+        (!terrainPicture.drawTriangles(target, program_.terrain.mesh(), blackPrint, progress) ||
+         !repaint())) {
+      return;
+    }
+    if (on(32) &&
+        (!terrainPicture.drawContours(target, blackPrint, params.heightLabelSize, progress) ||
+         !repaint())) {
+      return;
+    }
+  }
+  if (on(33) && !terrainBuilding) {
+    drawTerrainLines(target, currentCodeLines(program_), blackPrint);
     if (!repaint()) return;
   }
   Alignment& al = program_.alignment;

@@ -11,11 +11,12 @@
 #include "drawing/draw_target.h"
 #include "drawing/drawing_params.h"
 #include "drawing/point_tools_seam.h"
+#include "drawing/terrain_drawing.h"
 #include "drawing/view_transform.h"
 #include "platform/controls.h"
 #include "platform/platform.h"
-#include "points/point_grid_index.h"
 #include "platform/printer.h"
+#include "points/point_grid_index.h"
 
 namespace merilon {
 
@@ -38,7 +39,7 @@ enum class DrawingCommand {
   PreviousView,
   NextView,
   Rotate,
-  Layer,  // with the button number 10..18
+  Layer,  // with the button number 10..18 or 31..33
   Coordinates,
   EditPoint,
   Chainage,
@@ -58,6 +59,8 @@ enum class DrawingCommand {
   DxfCheck,
   Undo,
   Redo,
+  BuildTerrain,    // "Zbuduj model terenu…"
+  SaveHeightGrid,  // "Zapisz siatkę wysokości (ASC)…"
   None
 };
 
@@ -83,6 +86,9 @@ class TGRAFIKA : public Form {
   std::vector<MenuItem> mainMenu;
   std::vector<MenuItem> popupMenu;
   StatusBar StatusBar1;
+  // On the status line while the terrain model is being built: its progress and "Przerwij".
+  ProgressBar ProgressBar1;
+  Button Button1;
   CursorShape surfaceCursor = CursorShape::Default;
   bool surfaceTakesInput = true;
   // Set at the first activation; the view maximises the window and clears it.
@@ -105,6 +111,10 @@ class TGRAFIKA : public Form {
   // The points by grid cell: a zoomed-in redraw visits only the cells near the view.
   PointGridIndex pointGrid;
   bool nearestOnly = false;  // "Wskazuj punkt tylko najbliższy"
+  // The terrain model's contours and buckets for the redraw; true while the model is being built
+  // (the redraw leaves it out then).
+  TerrainPicture terrainPicture;
+  bool terrainBuilding = false;
   // Tolerance of the range test of point generation.
   double generationTolerance = 0.00005;
 
@@ -162,7 +172,15 @@ class TGRAFIKA : public Form {
   void PoprzedniClick();
   void NastepnyClick();
   void ToolButton9Click();
-  void layerClick(int n);  // ToolButton10Click..ToolButton18Click
+  // ToolButton10Click..ToolButton18Click, ToolButton31Click..ToolButton33Click. Switching the
+  // triangles or the contours on builds the model first when there is none.
+  void layerClick(int n);
+  // "Zbuduj model terenu…": the dialog "Model terenu", then the building and the redraw.
+  void Zbudujmodelterenu1Click();
+  // "Zapisz siatkę wysokości (ASC)…"
+  void Zapiszsiatkewysokosci1Click();
+  // "Przerwij" of the model's building.
+  void Button1Click();
   void ToolButton23Click();
   void ToolButton24Click();
   void ToolButton25Click();
@@ -241,6 +259,10 @@ class TGRAFIKA : public Form {
   void arm(int mode, int command, CursorShape cursor, const std::string& status);
   void buildMenus();
   MenuItem* mainLayerItem(int n);
+  // With the triangles or contours on, a model that the points no longer match is built again
+  // (once for each state of the points, so that a failure is not repeated at every redraw).
+  void ensureTerrain();
+  std::uint64_t terrainTried_ = ~std::uint64_t{0};
   Program& program_;
   Canvas* surface_ = nullptr;
   bool redrawing_ = false;

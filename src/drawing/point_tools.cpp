@@ -250,6 +250,7 @@ bool PointTools::generatePoint(int first, int second) {
   TFORM_Main& main = program_.main;
   r.storeInto(points, newIndex);
   program_.pointHistory.recordAppend(newIndex, r, main.pointsSaved);
+  updateTerrainPoint(program_, newIndex);
   main.pointsSaved = false;
   window().extent.extentValid = false;
   main.refreshPointCount();
@@ -466,6 +467,7 @@ bool PointTools::stepHistory(bool forward) {
   if (!w.toolsFree()) return false;
   TFORM_Main& main = program_.main;
   PointHistory& history = program_.pointHistory;
+  const int index = history.stepIndex(forward);
   const bool done = forward ? history.redo(program_.points, main.pointsSaved)
                             : history.undo(program_.points, main.pointsSaved);
   if (!done) {
@@ -473,6 +475,7 @@ bool PointTools::stepHistory(bool forward) {
     return false;
   }
   w.extent.extentValid = false;
+  updateTerrainPoint(program_, index);
   main.refreshPointCount();
   return true;
 }

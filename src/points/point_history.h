@@ -41,6 +41,11 @@ class PointHistory {
   bool canUndo() const { return position_ > 0; }
   bool canRedo() const { return position_ < steps_.size(); }
   std::size_t size() const { return steps_.size(); }
+  // The point the next undo (forward: redo) changes; 0 when there is nothing to do.
+  int stepIndex(bool forward) const {
+    if (forward) return canRedo() ? steps_[position_].index : 0;
+    return canUndo() ? steps_[position_ - 1].index : 0;
+  }
 
   // One step back or forward. `saved` is the store's saved flag, read before the step (a save
   // since the last step marks this position) and set after it. False when there was nothing to

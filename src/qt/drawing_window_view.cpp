@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <map>
 
+#include "control_binding.h"
 #include "drawing/drawing_window.h"
 #include "qt_platform.h"
 #include "qt_text.h"
@@ -119,6 +120,13 @@ DrawingWindowView::DrawingWindowView(Program& program, QtPlatform& platform, QWi
   buildMenus();
   status_ = new QLabel(this);
   statusBar()->addWidget(status_, 1);
+  progress_ = new QProgressBar(this);
+  progress_->setMaximumWidth(240);
+  statusBar()->addPermanentWidget(progress_);
+  abort_ = new QPushButton(this);
+  abort_->setObjectName("Button1");
+  statusBar()->addPermanentWidget(abort_);
+  connect(abort_, &QPushButton::clicked, this, [this] { run([this] { model_.Button1Click(); }); });
   platform_.registerView(model_, *this);
   syncFromModel();
 }
@@ -213,6 +221,11 @@ void DrawingWindowView::syncFromModel() {
     const bool available = model_.commandAvailable(item->command);
     if (action->isEnabled() != available) action->setEnabled(available);
   }
+  syncProgress(progress_, model_.ProgressBar1);
+  if (progress_->isVisibleTo(this) != model_.ProgressBar1.visible) {
+    progress_->setVisible(model_.ProgressBar1.visible);
+  }
+  syncButton(abort_, model_.Button1);
   const QString status = toQt(model_.StatusBar1.text);
   if (status_->text() != status) status_->setText(status);
   const Qt::CursorShape cursor = toCursor(model_.surfaceCursor);

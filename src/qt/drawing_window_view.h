@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
 #include <array>
@@ -60,6 +62,7 @@ class DrawingWindowView : public QMainWindow, public FormView {
   TGRAFIKA& model() { return model_; }
   DrawingSurface* surface() const { return surface_; }
   QToolButton* toolButton(int n) const { return tools_[static_cast<std::size_t>(n)]; }
+  QPushButton* abortButton() const { return abort_; }
   QMenu* popupMenu() const { return popup_; }
   QString statusText() const;
   // Runs a handler of the window and mirrors the result.
@@ -85,6 +88,9 @@ class DrawingWindowView : public QMainWindow, public FormView {
   std::vector<std::pair<QAction*, const MenuItem*>> actions_;
   QMenu* popup_ = nullptr;
   QLabel* status_ = nullptr;
+  // The terrain model's building: its progress and "Przerwij", on the status line.
+  QProgressBar* progress_ = nullptr;
+  QPushButton* abort_ = nullptr;
 };
 
 }  // namespace merilon::qt

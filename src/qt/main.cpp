@@ -26,6 +26,7 @@
 #include "shell/program.h"
 #include "shell/program_folder.h"
 #include "start_arguments.h"
+#include "terrain_dialog_view.h"
 #include "usage/help_text.h"
 
 namespace {
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
   merilon::qt::PointSearchView pointSearchView(program, platform, &drawingView);
   merilon::qt::DxfExportDialogView dxfExportView(program, platform, &mainView);
   merilon::qt::PointGenerationView pointGenerationView(program, platform, &drawingView);
+  merilon::qt::TerrainDialogView terrainDialogView(program, platform, &drawingView);
   merilon::qt::SectionViewerView sectionViewerView(program, platform);
   sectionViewerView.setAttribute(Qt::WA_QuitOnClose, false);
   mainView.openAfterStart(std::move(startFiles));

@@ -18,7 +18,11 @@ Program::Program(Platform& platform_, ProgramOptions options_)
       FormMERIInfo(platform_) {
   GRAFIKA.pointTools = &pointTools;
   FormPrzekroje.beforePrint = [this] { GRAFIKA.cancelPrintAtScale(); };
-  pointsReplaced = [this](bool saved) { pointTools.pointsReplaced(saved); };
+  pointsReplaced = [this](bool saved) {
+    pointTools.pointsReplaced(saved);
+    // The model of other points is built again when next needed.
+    dropTerrain(*this);
+  };
 }
 
 bool Program::start() {

@@ -2,6 +2,7 @@
 // Nothing is global, so a test makes a fresh program and throws it away.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "drawing/point_generation_dialog.h"
 #include "drawing/point_search_dialog.h"
 #include "drawing/point_tools.h"
+#include "drawing/terrain_command.h"
+#include "drawing/terrain_dialog.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_underlay.h"
 #include "help/about_box.h"
@@ -28,6 +31,8 @@
 #include "shell/recent_files.h"
 #include "shell/settings.h"
 #include "shell/settings_folders.h"
+#include "terrain/terrain_model.h"
+#include "terrain/terrain_settings.h"
 
 namespace merilon {
 
@@ -76,6 +81,15 @@ class Program {
   // The DXF drawing shown behind the survey ("Podczytaj dxf").
   DxfUnderlay underlay;
 
+  // The terrain model, built on demand from the points and kept in step with point edits.
+  TerrainModel terrain;
+  // What "Model terenu" was last given (MERI_TEREN.knf).
+  TerrainSettings terrainSettings;
+  // The point store's change count the model matches; other changes drop it.
+  std::uint64_t terrainPointsChange = 0;
+  // The lines from point codes and the underlay's lines with heights, as last gathered.
+  TerrainSources terrainSources;
+
   // The windows, in the order they are created.
   TFORM_Main main;
   TFormProjekty FormProjekty;
@@ -89,6 +103,7 @@ class Program {
   TFormszukaj_pkt Formszukaj_pkt{*this};
   TFormDXF FormDXF{*this};
   TFormGenerpkt FormGenerpkt{*this};
+  TFormModelTerenu FormModelTerenu{*this};
   // What the drawing window's tool states hand over to.
   PointTools pointTools{*this};
   // The cross-section viewer of the drawing window.

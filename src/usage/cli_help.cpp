@@ -284,7 +284,8 @@ ProgramHelp makeCliHelp() {
          "rozmiar powierzchni w pikselach, SZEROKOŚĆxWYSOKOŚĆ, każdy od 16 do 16384; domyślnie "
          "1600x1000"},
         {"--layers", "LISTA",
-         "warstwy po przecinku: points, numbers, heights, symbols, alignment, sections albo "
+         "warstwy po przecinku: points, numbers, heights, symbols, alignment, sections, tin "
+         "(trójkąty modelu terenu), contours (warstwice), codelines (linie z kodów punktów) albo "
          "none; domyślnie points"},
         {"--alignment", "TRASA",
          "trasa do narysowania (.TRS, .TRW lub LandXML); domyślnie bez trasy"},
@@ -300,9 +301,16 @@ ProgramHelp makeCliHelp() {
          "druk w skali 1:N, N od 50 do 100000000; tylko do pliku .pdf i razem z --corner; "
          "domyślnie druk całego widoku jak \"Drukuj okno\""},
         {"--corner", "X,Y", "lewy dolny róg strony druku w skali (z --scale), w metrach"},
+        {"--interval", "I",
+         "cięcie warstwic warstwy contours w metrach, od 0.01 do 1000; domyślnie 0.5"},
+        {"--index-every", "N", "co która warstwica jest główna (grubsza, opisana), od 1 do 100; "
+                               "domyślnie 5"},
         kForce},
        "merilon-cli render droga.meri -o droga.png --size 1200x700 --layers "
        "points,alignment,sections --alignment examples/droga_trasa.TRS --sections droga.TER"});
+
+  // render draws the terrain model's layers with the options of every terrain command.
+  for (const OptionHelp& o : terrainOptions()) p.commands.back().options.push_back(o);
 
   p.commands.push_back(
       {"sections-pdf",

@@ -1,0 +1,55 @@
+// The terrain model as the drawing window keeps it: built as a long command from the settings of
+// "Model terenu", kept in step with single-point edits, dropped when the points are replaced,
+// and its height grid saved as an ASC file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "terrain/terrain_line.h"
+
+namespace merilon {
+
+class Program;
+
+// The breaklines' sources as last read, with what they were read from, so that they are read
+// again only after a change.
+struct TerrainSources {
+  std::vector<TerrainLine> codeLines;
+  std::uint64_t codeLinesKey = ~std::uint64_t{0};
+  std::vector<TerrainLine> underlayLines;
+  std::filesystem::path underlayFile;
+  std::uint64_t underlayKey = ~std::uint64_t{0};
+};
+
+enum class TerrainBuildOutcome { Built, NotBuilt, Aborted };
+
+// Builds the model from the points and the breaklines the terrain settings name: busy cursor,
+// progress on the main window's bar and on the drawing window's status line, "Przerwij" with a
+// question, the log lines. A model that could not be built or was aborted leaves none.
+TerrainBuildOutcome buildTerrainModel(Program& program);
+
+// True when a model exists and matches the points; a model whose points were replaced or
+// changed other than through updateTerrainPoint is dropped here.
+bool terrainCurrent(Program& program);
+// Forgets the model, its contours and its lines (a new point set, an import, an opened file).
+void dropTerrain(Program& program);
+// After point `index` was edited, appended or taken away (undo of an append) in the drawing
+// window: the model follows it vertex by vertex instead of being built again.
+void updateTerrainPoint(Program& program, int index);
+
+// The lines from point codes with the last settings, for drawing (made again when the points
+// or the alignment change).
+const std::vector<TerrainLine>& currentCodeLines(Program& program);
+
+// The underlay's layers that carry lines with heights, for "Model terenu" (reads the underlay's
+// file again when it changed).
+std::vector<std::string> underlayBreaklineLayers(Program& program);
+
+// "Zapisz siatkę wysokości (ASC)…": the cell size asked in its dialog, then the save dialog and
+// the grid over the model's extent.
+void saveHeightGridCommand(Program& program);
+
+}  // namespace merilon
