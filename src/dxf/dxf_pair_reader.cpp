@@ -136,6 +136,43 @@ std::string DxfPairReader::problem() const {
   }
 }
 
+bool DxfPairReader::nextInPlace(DxfPair& pair) {
+  constexpr std::ptrdiff_t kMargin = 512;
+  const char* const start = data_ + begin_;
+  const char* const stop = data_ + end_;
+  if (stop - start < kMargin) return false;
+  // The code: blanks, one to four digits, the line end at once.
+  const char* p = start;
+  while (*p == ' ') ++p;
+  const char* const digits = p;
+  int code = 0;
+  while (p < digits + 4 && *p >= '0' && *p <= '9') code = code * 10 + (*p++ - '0');
+  if (p == digits || (*p != '\n' && *p != '\r')) return false;
+  p += *p == '\r' && p[1] == '\n' ? 2 : 1;
+  // The value: up to its line end, which must lie within the bytes at hand.
+  const char* const value = p;
+  const char* const limit =
+      stop - value > static_cast<std::ptrdiff_t>(kLongestLine) ? value + kLongestLine : stop;
+  while (p < limit && (static_cast<unsigned char>(*p) > '\r' || (*p != '\n' && *p != '\r'))) {
+    ++p;
+  }
+  if (p == limit || stop - p < 2) return false;
+  const std::string_view trimmed =
+      trimDxf(std::string_view(value, static_cast<std::size_t>(p - value)));
+  p += *p == '\r' && p[1] == '\n' ? 2 : 1;
+  const std::size_t codeLine = lines_ + 1;
+  lines_ += 2;
+  begin_ += static_cast<std::size_t>(p - start);
+  consumed_ += static_cast<std::uintmax_t>(p - start);
+  pair.code = code;
+  pair.value = trimmed;
+  pair.line = codeLine;
+  last_.code = code;
+  last_.value = trimmed;
+  last_.line = codeLine;
+  return true;
+}
+
 bool DxfPairReader::next(DxfPair& pair) {
   if (pushedBack_) {
     pushedBack_ = false;
@@ -143,6 +180,7 @@ bool DxfPairReader::next(DxfPair& pair) {
     return true;
   }
   if (status_ != Status::Reading) return false;
+  if (nextInPlace(pair)) return true;
   std::string_view codeText;
   do {
     if (!readLine(codeText)) {
