@@ -27,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hooks.progressEvery = 64;
   // Stops now and then, as "Przerwij" answered Yes would.
   hooks.progress = [size](std::uintmax_t read) { return size > 0 && read * 7 / size == 5; };
+  // A long expansion of blocks reports its progress and stops three quarters through in half of
+  // the runs.
+  hooks.expansionProgressEvery = 32;
+  hooks.expansionProgress = [size](long long done, long long total) {
+    if (done <= 0 || done > total) __builtin_trap();
+    return size % 2 == 0 && done * 4 >= total * 3;
+  };
   merilon::convertDxfPairsToText(reader, mapping, records, hooks);
   // Every record is three or four comma-separated fields.
   for (const std::string& r : records) {

@@ -69,17 +69,4 @@ long long DxfBlockTable::expandedCount(const DxfBlock& block, long long cells) c
   return total;
 }
 
-bool DxfStoredPairReader::next(DxfPair& pair) {
-  if (pushedBack_) {
-    pushedBack_ = false;
-    pair = last_;
-    return true;
-  }
-  if (pairs_ == nullptr || at_ >= pairs_->size()) return false;
-  const DxfStoredPair& stored = (*pairs_)[at_++];
-  last_ = {stored.code, stored.value, stored.line};
-  pair = last_;
-  return true;
-}
-
 }  // namespace merilon

@@ -61,7 +61,25 @@ inline long long insertCells(double count) {
 class DxfStoredPairReader {
  public:
   explicit DxfStoredPairReader(const std::vector<DxfStoredPair>* pairs = nullptr) : pairs_(pairs) {}
-  bool next(DxfPair& pair);
+  // Inline: every placement of a block reads its pairs again.
+  bool next(DxfPair& pair) {
+    if (pushedBack_) {
+      pushedBack_ = false;
+      pair = last_;
+      return true;
+    }
+    if (pairs_ == nullptr || at_ >= pairs_->size()) return false;
+    const DxfStoredPair& stored = (*pairs_)[at_++];
+    const std::string_view value = stored.value;
+    // Both copies are written from the values: reading a pair just written stalls on the store.
+    pair.code = stored.code;
+    pair.value = value;
+    pair.line = stored.line;
+    last_.code = stored.code;
+    last_.value = value;
+    last_.line = stored.line;
+    return true;
+  }
   void pushBack() { pushedBack_ = true; }
 
  private:

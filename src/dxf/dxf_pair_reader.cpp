@@ -13,6 +13,24 @@ namespace {
 constexpr std::size_t kBlockSize = 4 << 20;
 constexpr std::string_view kBinarySignature = "AutoCAD Binary DXF";
 
+// A group code: a whole number. Codes of up to four digits, nearly all, are read digit by digit.
+bool readCode(std::string_view text, int& code) {
+  if (!text.empty() && text.size() <= 4) {
+    int value = 0;
+    bool digits = true;
+    for (const char c : text) {
+      digits = digits && c >= '0' && c <= '9';
+      value = value * 10 + (c - '0');
+    }
+    if (digits) {
+      code = value;
+      return true;
+    }
+  }
+  const auto res = std::from_chars(text.data(), text.data() + text.size(), code);
+  return res.ec == std::errc() && res.ptr == text.data() + text.size();
+}
+
 }  // namespace
 
 std::string_view trimDxf(std::string_view text) {
@@ -72,7 +90,8 @@ bool DxfPairReader::readLine(std::string_view& line) {
   for (;;) {
     const char* p = data_ + begin_;
     const char* const stop = data_ + end_;
-    while (p < stop && *p != '\n' && *p != '\r') ++p;
+    // One comparison per byte: only bytes up to CR can end a line.
+    while (p < stop && (static_cast<unsigned char>(*p) > '\r' || (*p != '\n' && *p != '\r'))) ++p;
     if (static_cast<std::size_t>(p - (data_ + begin_)) > kLongestLine) {
       status_ = Status::LongLine;
       errorLine_ = lines_ + 1;
@@ -117,6 +136,43 @@ std::string DxfPairReader::problem() const {
   }
 }
 
+bool DxfPairReader::nextInPlace(DxfPair& pair) {
+  constexpr std::ptrdiff_t kMargin = 512;
+  const char* const start = data_ + begin_;
+  const char* const stop = data_ + end_;
+  if (stop - start < kMargin) return false;
+  // The code: blanks, one to four digits, the line end at once.
+  const char* p = start;
+  while (*p == ' ') ++p;
+  const char* const digits = p;
+  int code = 0;
+  while (p < digits + 4 && *p >= '0' && *p <= '9') code = code * 10 + (*p++ - '0');
+  if (p == digits || (*p != '\n' && *p != '\r')) return false;
+  p += *p == '\r' && p[1] == '\n' ? 2 : 1;
+  // The value: up to its line end, which must lie within the bytes at hand.
+  const char* const value = p;
+  const char* const limit =
+      stop - value > static_cast<std::ptrdiff_t>(kLongestLine) ? value + kLongestLine : stop;
+  while (p < limit && (static_cast<unsigned char>(*p) > '\r' || (*p != '\n' && *p != '\r'))) {
+    ++p;
+  }
+  if (p == limit || stop - p < 2) return false;
+  const std::string_view trimmed =
+      trimDxf(std::string_view(value, static_cast<std::size_t>(p - value)));
+  p += *p == '\r' && p[1] == '\n' ? 2 : 1;
+  const std::size_t codeLine = lines_ + 1;
+  lines_ += 2;
+  begin_ += static_cast<std::size_t>(p - start);
+  consumed_ += static_cast<std::uintmax_t>(p - start);
+  pair.code = code;
+  pair.value = trimmed;
+  pair.line = codeLine;
+  last_.code = code;
+  last_.value = trimmed;
+  last_.line = codeLine;
+  return true;
+}
+
 bool DxfPairReader::next(DxfPair& pair) {
   if (pushedBack_) {
     pushedBack_ = false;
@@ -124,6 +180,7 @@ bool DxfPairReader::next(DxfPair& pair) {
     return true;
   }
   if (status_ != Status::Reading) return false;
+  if (nextInPlace(pair)) return true;
   std::string_view codeText;
   do {
     if (!readLine(codeText)) {
@@ -134,8 +191,7 @@ bool DxfPairReader::next(DxfPair& pair) {
   } while (codeText.empty());
   const std::size_t codeLine = lines_;
   int code = 0;
-  const auto res = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
-  if (res.ec != std::errc() || res.ptr != codeText.data() + codeText.size()) {
+  if (!readCode(codeText, code)) {
     status_ = Status::BadCode;
     errorLine_ = codeLine;
     return false;
@@ -145,10 +201,15 @@ bool DxfPairReader::next(DxfPair& pair) {
     if (status_ == Status::Reading) status_ = Status::End;
     return false;
   }
+  // Both copies are written from the values, not one from the other: reading a pair just
+  // written stalls on the store.
+  const std::string_view trimmed = trimDxf(value);
+  pair.code = code;
+  pair.value = trimmed;
+  pair.line = codeLine;
   last_.code = code;
-  last_.value = trimDxf(value);
+  last_.value = trimmed;
   last_.line = codeLine;
-  pair = last_;
   return true;
 }
 

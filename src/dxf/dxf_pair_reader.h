@@ -64,6 +64,9 @@ class DxfPairReader {
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  // The usual pair, a short code and its value both whole in the bytes at hand, read where it
+  // lies; false, having read nothing, for anything else, which next() reads line by line.
+  bool nextInPlace(DxfPair& pair);
   bool readLine(std::string_view& line);
   bool fill();
   void checkBinary();

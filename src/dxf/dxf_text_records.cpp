@@ -206,7 +206,7 @@ class Converter {
         layerSeen_ = true;
         layer_ = layerKey(pair.value);
         // Inside a block, layer 0 is the layer of the reference.
-        if (depth_ > 0 && layer_ == "0") layer_ = insertLayer_;
+        if (depth_ > 0 && std::string_view(layer_) == "0") layer_ = insertLayer_;
       }
       if (pair.code == 60) invisible_ = invisible_ || pair.value == "1";
       onPair(pair);
@@ -333,10 +333,12 @@ class Converter {
     ++passedOver_[found->second].second;
   }
 
-  bool hiddenObject() const { return invisible_ || hiddenLayers_.contains(layer_); }
+  bool hiddenObject() const {
+    return invisible_ || (!hiddenLayers_.empty() && hiddenLayers_.contains(layer_));
+  }
   bool labelObject() const {
-    return layer_ == "NR_PKTOW" || layer_ == "SYMB-PKT" || layer_ == "SYMBOLE" ||
-           layer_ == "PIKPOPRZ";
+    const std::string_view layer = layer_;
+    return layer == "NR_PKTOW" || layer == "SYMB-PKT" || layer == "SYMBOLE" || layer == "PIKPOPRZ";
   }
 
   static std::string layerKey(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -316,12 +317,42 @@ std::optional<std::string_view> numberText(std::string_view text) {
   return text;
 }
 
+// "digits" or "digits.digits" of at most 15 digits in all, read as a whole number divided by a
+// power of ten: both are exact doubles and the division rounds once, so the result is the
+// correctly rounded value that from_chars gives, at a fraction of its cost. False for any other
+// form, which from_chars reads.
+bool parsePlainDecimal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 16) return false;
+  std::int64_t whole = 0;
+  std::size_t k = 0, point = text.size();
+  for (; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c >= '0' && c <= '9') {
+      whole = whole * 10 + (c - '0');
+    } else if (c == '.' && point == text.size() && k > 0 && k + 1 < text.size()) {
+      point = k;
+    } else {
+      return false;
+    }
+  }
+  const std::size_t decimals = point == text.size() ? 0 : text.size() - point - 1;
+  if (text.size() - (point == text.size() ? 0 : 1) > 15) return false;
+  value = static_cast<double>(whole) / kPowers[decimals];
+  if (negative) value = -value;
+  return true;
+}
+
 }  // namespace
 
 std::optional<double> parseDouble(std::string_view text) {
   const auto number = numberText(text);
   if (!number) return std::nullopt;
   double value = 0;
+  if (parsePlainDecimal(*number, value)) return value;
   auto res = std::from_chars(number->data(), number->data() + number->size(), value);
   if (res.ec != std::errc() || res.ptr != number->data() + number->size()) return std::nullopt;
   if (!std::isfinite(value)) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace merilon {
 namespace {
@@ -68,6 +69,44 @@ TEST(ParseNumbers, AcceptOnlyWholeDecimalText) {
   EXPECT_FALSE(parseInt32("12.5"));
   EXPECT_FALSE(parseInt32("a"));
   EXPECT_FALSE(parseInt32("99999999999"));
+}
+
+// Plain decimals take a shorter way than from_chars; the value must be the same bits, at 15
+// digits (the longest the shorter way takes) and 16 (the first it leaves to from_chars).
+TEST(ParseNumbers, PlainDecimalsReadAsFromCharsReadsThem) {
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "0.1",
+                                    "-0.3",
+                                    "007.50",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "99999999.999999",
+                                    "0.000000000000001",
+                                    "5602345.678",
+                                    "1.",
+                                    "-.5",
+                                    "1..2",
+                                    "1.2.3"};
+  std::mt19937_64 rng(11);
+  for (int k = 0; k < 20000; ++k) {
+    std::string digits = std::to_string(rng() % 1'000'000'000'000'000ULL);
+    const std::size_t point = rng() % (digits.size() + 1);
+    if (point < digits.size() && point > 0) digits.insert(point, ".");
+    texts.push_back((rng() % 2 ? "-" : "") + digits);
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    double expected = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), expected);
+    const bool whole = res.ec == std::errc() && res.ptr == text.data() + text.size();
+    const auto got = parseDouble(text);
+    ASSERT_EQ(got.has_value(), whole);
+    if (got) {
+      EXPECT_EQ(std::signbit(*got), std::signbit(expected));
+      EXPECT_EQ(*got, expected);
+    }
+  }
 }
 
 TEST(NumberText, IgnoresACommaDecimalLocale) {
