@@ -658,11 +658,14 @@ void TerrainModel::updatePoint(const PointStore& points, int index) {
   std::vector<VertexHandle> around;
   StorePoint p{};
   const bool usable = storePoint(points, index, p) == PointState::Usable;
-  // An unchanged point leaves the model as it is.
+  // A point left where it was keeps its vertex: only its height may have changed.
   if (usable && static_cast<std::size_t>(index) < m.pointVertex.size()) {
     const VertexHandle v = m.pointVertex[static_cast<std::size_t>(index)];
-    if (v != VertexHandle() && v->point().x() == p.x && v->point().y() == p.y &&
-        v->info().z == p.z) {
+    if (v != VertexHandle() && v->point().x() == p.x && v->point().y() == p.y) {
+      if (v->info().z != p.z) {
+        v->info().z = p.z;
+        m.changed();
+      }
       return;
     }
   }

@@ -298,6 +298,7 @@ TEST_F(TerrainFixture, SinglePointUpdatesEqualAFreshBuild) {
   };
   const std::vector<Case> cases = {
       {"move and back", {{17, 40, 40, 5}, {17, -1, -1, -1}}},
+      {"height only, also of the point on the breakline", {{17, -1, -1, 50}, {125, -1, -1, 9}}},
       {"height gone and back", {{30, -1, -1, NO_VALUE_F}, {30, -1, -1, -1}}},
       {"append and undo", {{0, 55.5, 44.25, 7}, {0, NAN, 0, 0}}},
       {"onto another, the lower index", {{9, -2, 20, 3}, {20, -1, -1, -1}, {9, -1, -1, -1}}},
