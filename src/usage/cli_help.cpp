@@ -11,8 +11,8 @@ const OptionHelp kAlignmentName = {
     "trasa pliku LandXML o tej nazwie; domyślnie jedyna trasa pliku (plik z kilkoma trasami "
     "wymaga tej opcji)"};
 
-const OptionHelp kInterval = {
-    "--interval", "I", "cięcie warstwic w metrach, co najmniej 0.001; domyślnie 0.50"};
+const OptionHelp kInterval = {"--interval", "I",
+                              "cięcie warstwic w metrach, co najmniej 0.001; domyślnie 0.50"};
 const OptionHelp kIndexEvery = {
     "--index-every", "N",
     "co która warstwica jest główna (wysokość będąca całkowitą wielokrotnością N cięć), od 1; "
@@ -189,7 +189,8 @@ ProgramHelp makeCliHelp() {
         {"--contours", "",
          "warstwice modelu terenu punktów: pośrednie na warstwie WARSTIN, główne z opisami "
          "wysokości (o wysokości --label-height) na WARSTGL; domyślnie bez nich"},
-        kInterval, kIndexEvery,
+        kInterval,
+        kIndexEvery,
         {"--code-lines", "",
          "linie z kodów punktów (symbole z kodem i numerem, a z --alignment także kody KR, SK, "
          "ROW wzdłuż trasy) jako polilinie 3D na warstwie LINIE; domyślnie bez nich"},
@@ -289,8 +290,9 @@ ProgramHelp makeCliHelp() {
     for (OptionHelp& o : terrainOptions()) options.push_back(o);
     options.push_back(kForce);
     p.commands.push_back(
-        {"grid", "grid PUNKTY.meri -o WYJŚCIE.asc [--cell C] [--window XMIN,YMIN,XMAX,YMAX] "
-                 "[--max-edge M] [--force]",
+        {"grid",
+         "grid PUNKTY.meri -o WYJŚCIE.asc [--cell C] [--window XMIN,YMIN,XMAX,YMAX] "
+         "[--max-edge M] [--force]",
          "siatka wysokości modelu terenu jako plik ESRI ASCII (.asc)",
          "Buduje model terenu punktów i zapisuje wysokości w środkach kwadratowych oczek siatki, "
          "interpolowane liniowo w trójkątach modelu, z trzema miejscami po kropce; wiersze od "
@@ -302,14 +304,16 @@ ProgramHelp makeCliHelp() {
   {
     std::vector<OptionHelp> options = {
         {"-o", "WYJŚCIE.dxf", "rysunek do zapisania (rozszerzenie .dxf jest wymuszane)"},
-        kInterval, kIndexEvery,
-        {"--label-height", "H", "wysokość opisów warstwic głównych w metrach, ponad 0; "
-                                "domyślnie 0.50"}};
+        kInterval,
+        kIndexEvery,
+        {"--label-height", "H",
+         "wysokość opisów warstwic głównych w metrach, ponad 0; domyślnie 0.50"}};
     for (OptionHelp& o : terrainOptions()) options.push_back(o);
     options.push_back(kForce);
     p.commands.push_back(
-        {"contours", "contours PUNKTY.meri -o WYJŚCIE.dxf [--interval I] [--index-every N] "
-                     "[--label-height H] [--max-edge M] [--force]",
+        {"contours",
+         "contours PUNKTY.meri -o WYJŚCIE.dxf [--interval I] [--index-every N] "
+         "[--label-height H] [--max-edge M] [--force]",
          "warstwice modelu terenu jako rysunek DXF",
          "Buduje model terenu punktów i zapisuje jego warstwice jako rysunek DXF (wersja 12) "
          "z tabelą warstw programu: każda warstwica to polilinia 2D na swojej wysokości "

@@ -108,9 +108,8 @@ TEST(Contours, PlaneGivesStraightParallelLinesAtTheLevels) {
 
 TEST(Contours, ConeGivesClosedRingsOfTheRightRadiusLabelledWhenIndex) {
   // z = 50 − r / 2 over 160 × 160 m at 1 m: the level L is the ring r = 100 − 2L.
-  const TerrainMesh m = gridMesh(160, 160, -80, -80, 1, [](double x, double y) {
-    return 50 - std::hypot(x, y) / 2;
-  });
+  const TerrainMesh m =
+      gridMesh(160, 160, -80, -80, 1, [](double x, double y) { return 50 - std::hypot(x, y) / 2; });
   ContourSet set;
   ContourOptions options{1, 5};
   options.labelSpacing = 60;
@@ -158,7 +157,8 @@ TEST(Contours, WholeDecimetreSurveyHasNoGapNoDoubleSegmentAndClosedRings) {
   for (double& n : noise) n = decimetres(random) / 10.0;
   const Case cases[] = {
       // A hill rounded to decimetres: terraces of flat triangles, rings through vertices.
-      {"hill", [](double x, double y) { return std::round(10 * (3 - (x * x + y * y) / 150)) / 10; }},
+      {"hill",
+       [](double x, double y) { return std::round(10 * (3 - (x * x + y * y) / 150)) / 10; }},
       // Heights at random whole decimetres: ridges, saddles and edges lying at the levels.
       {"random",
        [&](double x, double y) {
@@ -217,9 +217,8 @@ TEST(Contours, ParametersNoComputationTakesOn) {
   const TerrainMesh m = gridMesh(4, 4, 0, 0, 1, [](double x, double) { return x; });
   const TerrainMesh tall = gridMesh(2, 2, 0, 0, 1, [](double x, double) { return x * 1e12; });
   // Every triangle spans 0 .. 999: fewer than a million levels, but 200 triangles cross each.
-  const TerrainMesh spiky = gridMesh(10, 10, 0, 0, 1, [](double x, double y) {
-    return static_cast<int>(x + y) % 2 ? 999 : 0;
-  });
+  const TerrainMesh spiky = gridMesh(
+      10, 10, 0, 0, 1, [](double x, double y) { return static_cast<int>(x + y) % 2 ? 999 : 0; });
   struct Case {
     const TerrainMesh* mesh;
     ContourOptions options;

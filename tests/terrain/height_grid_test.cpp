@@ -42,7 +42,7 @@ TEST(HeightGrid, CellsWorkedOutByHand) {
     ASSERT_EQ(grid.cols, 3u);
     ASSERT_EQ(grid.rows, 2u);
     EXPECT_EQ(grid.centreX(0), 0.5);
-    EXPECT_EQ(grid.centreY(0), 1.5);  // the first row is the northern one
+    EXPECT_EQ(grid.centreY(0), 1.5);         // the first row is the northern one
     EXPECT_NEAR(grid.at(0, 0), 6.5, 1e-12);  // (0.5, 1.5) above the diagonal
     EXPECT_EQ(grid.at(0, 1), 16.5);          // (1.5, 1.5) on the diagonal
     EXPECT_EQ(grid.at(1, 0), 5.5);           // (0.5, 0.5) on the diagonal
@@ -56,12 +56,13 @@ TEST(HeightGrid, CellsWorkedOutByHand) {
   }
 }
 
-// gdal_grid -a linear (no nearest point outside the hull) over the vertices of a triangular model, asked for the same cells:
-// the same header, the same heights, NODATA at the same cells.
+// gdal_grid -a linear (no nearest point outside the hull) over the vertices of a triangular model,
+// asked for the same cells: the same header, the same heights, NODATA at the same cells.
 TEST(HeightGrid, CellsLieAsGdalGridLaysThem) {
   if (std::system("gdal_grid --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no gdal_grid";
   // The triangle x, y >= 0, x + y <= 10 of the plane z = 0.3x − 0.2y + 5, at 1 m.
-  TerrainMesh m = gridMesh(10, 10, 0, 0, 1, [](double x, double y) { return 0.3 * x - 0.2 * y + 5; });
+  TerrainMesh m =
+      gridMesh(10, 10, 0, 0, 1, [](double x, double y) { return 0.3 * x - 0.2 * y + 5; });
   std::vector<std::array<std::uint32_t, 3>> inside;
   for (const auto& t : m.triangles) {
     bool in = true;
@@ -79,18 +80,21 @@ TEST(HeightGrid, CellsLieAsGdalGridLaysThem) {
   std::string csv = "x,y,z\n";
   for (std::size_t v = 0; v < m.x.size(); ++v) {
     if (m.x[v] + m.y[v] <= 10) {
-      csv += formatGeneral(m.x[v]) + "," + formatGeneral(m.y[v]) + "," + formatGeneral(m.z[v]) + "\n";
+      csv +=
+          formatGeneral(m.x[v]) + "," + formatGeneral(m.y[v]) + "," + formatGeneral(m.z[v]) + "\n";
     }
   }
   testing::writeBytes(dir / "p.csv", csv);
-  testing::writeBytes(dir / "p.vrt",
-                      "<OGRVRTDataSource><OGRVRTLayer name=\"p\"><SrcDataSource relativeToVRT=\"1\">"
-                      "p.csv</SrcDataSource><GeometryType>wkbPoint</GeometryType><GeometryField "
-                      "encoding=\"PointFromColumns\" x=\"x\" y=\"y\" z=\"z\"/></OGRVRTLayer>"
-                      "</OGRVRTDataSource>");
+  testing::writeBytes(
+      dir / "p.vrt",
+      "<OGRVRTDataSource><OGRVRTLayer name=\"p\"><SrcDataSource relativeToVRT=\"1\">"
+      "p.csv</SrcDataSource><GeometryType>wkbPoint</GeometryType><GeometryField "
+      "encoding=\"PointFromColumns\" x=\"x\" y=\"y\" z=\"z\"/></OGRVRTLayer>"
+      "</OGRVRTDataSource>");
   const std::string d = dir.string();
   const std::string command =
-      "cd '" + d + "' && gdal_grid -q -a linear:radius=0:nodata=-9999 -ot Float64 -txe -1.3 11.7 -tye 11.2 -1.3 "
+      "cd '" + d +
+      "' && gdal_grid -q -a linear:radius=0:nodata=-9999 -ot Float64 -txe -1.3 11.7 -tye 11.2 -1.3 "
       "-outsize 26 25 -of GTiff p.vrt g.tif && gdal_translate -q -of AAIGrid g.tif g.asc";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::vector<std::string> theirs;
