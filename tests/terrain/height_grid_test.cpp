@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "support/test_program.h"
+#include "terrain/terrain_model.h"
 #include "terrain/test_meshes.h"
 
 namespace merilon {
@@ -127,6 +129,65 @@ TEST(HeightGrid, CellsLieAsGdalGridLaysThem) {
     }
   }
   EXPECT_GT(heights, 150);
+}
+
+// The grid of a model of random points equals linear interpolation on an independent Delaunay
+// triangulation (qhull through scipy, given coordinates relative to the data's corner) at every
+// cell inside the hull, and is NODATA at every cell outside.
+TEST(HeightGrid, CellsEqualAnIndependentTriangulation) {
+  if (std::system("/usr/bin/python3 -c 'import scipy.spatial' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3-scipy is missing";
+  }
+  testing::TestProgram t;
+  const double x0 = 5500000, y0 = 7500000;
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> u(0, 500), dz(90, 110);
+  std::string points;
+  for (int k = 0; k < 2000; ++k) {
+    const double x = u(rng), y = u(rng), z = dz(rng);
+    ASSERT_TRUE(t.points().reservePoint());
+    t.points().setPoint(t.points().pointCount(), x0 + x, y0 + y, z, PointName::fromText("P"), 0);
+    points += formatGeneral(x) + " " + formatGeneral(y) + " " + formatGeneral(z) + "\n";
+  }
+  TerrainModel model;
+  TerrainBuildReport report;
+  ASSERT_EQ(model.build(t.points(), {}, {}, nullptr, report), TerrainBuildStatus::Built);
+  HeightGrid grid;
+  ASSERT_EQ(makeHeightGrid(model.mesh(), {x0 - 10, y0 - 10, x0 + 510, y0 + 510}, 4, grid),
+            HeightGridStatus::Done);
+  std::string centres;
+  for (std::size_t r = 0; r < grid.rows; ++r) {
+    for (std::size_t c = 0; c < grid.cols; ++c) {
+      centres += formatGeneral(grid.centreX(c) - x0) + " " + formatGeneral(grid.centreY(r) - y0) +
+                 "\n";
+    }
+  }
+  testing::TempFolder folder;
+  testing::writeBytes(folder / "p.txt", points);
+  testing::writeBytes(folder / "q.txt", centres);
+  testing::writeBytes(folder / "i.py",
+                      "import numpy as np, sys\n"
+                      "from scipy.spatial import Delaunay\n"
+                      "from scipy.interpolate import LinearNDInterpolator\n"
+                      "p = np.loadtxt(sys.argv[1]); q = np.loadtxt(sys.argv[2])\n"
+                      "f = LinearNDInterpolator(Delaunay(p[:, :2]), p[:, 2])\n"
+                      "for z in f(q): print('%.17g' % z)\n");
+  const std::string d = folder.path().string();
+  ASSERT_EQ(std::system(("cd '" + d + "' && /usr/bin/python3 i.py p.txt q.txt > z.txt").c_str()),
+            0);
+  std::istringstream in(testing::readBytes(folder / "z.txt"));
+  std::size_t inside = 0;
+  for (double mine : grid.heights) {
+    std::string word;
+    ASSERT_TRUE(in >> word);
+    if (word == "nan") {
+      EXPECT_EQ(mine, kGridNoData);
+    } else {
+      EXPECT_NEAR(mine, std::stod(word), 1e-6);
+      ++inside;
+    }
+  }
+  EXPECT_GT(inside, grid.heights.size() * 8 / 10);
 }
 
 TEST(HeightGrid, WindowsAndCellsRefused) {
