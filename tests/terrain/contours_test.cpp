@@ -73,7 +73,7 @@ TEST(Contours, PlaneGivesStraightParallelLinesAtTheLevels) {
   const Case cases[] = {
       {0.1, 0.2, 100, 0.5, 5, 5, 1},        // 100.5 .. 102.5, index 102.5 (k = 205)
       {0.1, 0.1, 0, 0.1, 5, 19, 3},         // vertices and diagonals lying at the levels
-      {0.1, 0.1, 0, 0.1, 3, 19, 6},  // index 0.3, 0.6, …: 0.6 is no binary multiple of 0.3
+      {0.1, 0.1, 0, 0.1, 3, 19, 6},         // index 0.3, 0.6, …: 0.6 is no binary multiple of 0.3
       {-0.05, 0.3, 12.34, 0.25, 4, 14, 4},  // 12.00 .. 15.25, index 12, 13, 14, 15
       {0.7, 0, -3, 1, 2, 7, 4},  // -2 .. 4; the border x = 10 lies at 4 with lower ground beside
   };

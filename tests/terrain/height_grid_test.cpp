@@ -158,8 +158,8 @@ TEST(HeightGrid, CellsEqualAnIndependentTriangulation) {
   std::string centres;
   for (std::size_t r = 0; r < grid.rows; ++r) {
     for (std::size_t c = 0; c < grid.cols; ++c) {
-      centres += formatGeneral(grid.centreX(c) - x0) + " " + formatGeneral(grid.centreY(r) - y0) +
-                 "\n";
+      centres +=
+          formatGeneral(grid.centreX(c) - x0) + " " + formatGeneral(grid.centreY(r) - y0) + "\n";
     }
   }
   testing::TempFolder folder;
