@@ -26,8 +26,8 @@ std::filesystem::path pointFile() {
   if (!std::filesystem::exists(points)) {
     const auto records = folder() / "million5.txt";
     if (!std::filesystem::exists(records)) merilon::bench::writeSurveyRecordFile(records, 1000000);
-    runCli(folder(), {"import", records.string(), "-o", points.string(), "--force", "--symbol",
-                      "4", "--type", "5"});
+    runCli(folder(), {"import", records.string(), "-o", points.string(), "--force", "--symbol", "4",
+                      "--type", "5"});
   }
   return points;
 }
@@ -38,7 +38,8 @@ void BM_CliGridMillionPoints(benchmark::State& state) {
   Run run;
   for (auto _ : state) {
     // The points lie in a square of 10 km.
-    run = runCli(folder(), {"grid", points.string(), "-o", out.string(), "--cell", "10", "--force"});
+    run =
+        runCli(folder(), {"grid", points.string(), "-o", out.string(), "--cell", "10", "--force"});
     if (!run.ok) {
       state.SkipWithError("merilon-cli failed");
       return;

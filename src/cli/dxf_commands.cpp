@@ -9,14 +9,14 @@
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
 #include "cli/contour_cli_options.h"
-#include "cli/terrain_cli_options.h"
 #include "cli/input_kind.h"
+#include "cli/terrain_cli_options.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_terrain_export.h"
 #include "points/numeric_helpers.h"
 #include "points/text_export.h"
-#include "terrain/code_lines.h"
 #include "shell/program.h"
+#include "terrain/code_lines.h"
 
 namespace merilon::cli {
 namespace {

@@ -12,8 +12,8 @@ namespace merilon {
 
 void writeContourEntities(DxfWriter& writer, const ContourSet& contours, double labelHeight) {
   for (const ContourPolyline& line : contours.lines) {
-    writer.beginPolyline(line.index ? "WARSTGL" : "WARSTIN", kDxfColourByLayer, false,
-                         line.closed, line.level);
+    writer.beginPolyline(line.index ? "WARSTGL" : "WARSTIN", kDxfColourByLayer, false, line.closed,
+                         line.level);
     for (std::size_t k = line.first; k < line.first + line.count; ++k) {
       writer.writeVertex(contours.x[k], contours.y[k], line.level);
     }
@@ -21,8 +21,8 @@ void writeContourEntities(DxfWriter& writer, const ContourSet& contours, double 
   }
   if (!(labelHeight > 0)) return;
   for (const ContourLabel& label : contours.labels) {
-    writer.writeCentredText("WARSTGL", label.text, kDxfColourByLayer, label.x, label.y,
-                            label.level, labelHeight, label.angle);
+    writer.writeCentredText("WARSTGL", label.text, kDxfColourByLayer, label.x, label.y, label.level,
+                            labelHeight, label.angle);
   }
 }
 

@@ -122,7 +122,8 @@ class Tracer {
       int out = -1;
       for (int f = 0; f < 3; ++f) {
         const std::uint32_t p = w[f], q = w[(f + 1) % 3];
-        const bool shared = (p == v[e] && q == v[(e + 1) % 3]) || (q == v[e] && p == v[(e + 1) % 3]);
+        const bool shared =
+            (p == v[e] && q == v[(e + 1) % 3]) || (q == v[e] && p == v[(e + 1) % 3]);
         if (!shared && below(p) != below(q)) out = f;
       }
       if (out < 0) return false;
@@ -168,7 +169,8 @@ void cutDoubledEdges(std::vector<TracedLine>& lines, std::vector<std::pair<Point
   std::unordered_map<std::uint64_t, int> passes;
   auto forEachSegment = [](const TracedLine& l, auto&& f) {
     const std::size_t n = l.points.size();
-    for (std::size_t k = 0; k + 1 < n || (l.closed && k < n); ++k) f(k, l.points[k], l.points[(k + 1) % n]);
+    for (std::size_t k = 0; k + 1 < n || (l.closed && k < n); ++k)
+      f(k, l.points[k], l.points[(k + 1) % n]);
   };
   for (const TracedLine& l : lines) {
     forEachSegment(l, [&](std::size_t, const Point& a, const Point& b) {
@@ -456,8 +458,8 @@ std::string contourStatusMessage(ContourStatus status, const ContourOptions& opt
       return "Brak modelu terenu: nie ma z czego wyznaczyć warstwic";
     case ContourStatus::BadInterval:
       return "Błędne cięcie warstwic: " + formatGeneral(options.interval) +
-             " (najmniej 0.001 m) lub co która warstwica główna: " +
-             formatInt(options.indexEvery) + " (najmniej 1)";
+             " (najmniej 0.001 m) lub co która warstwica główna: " + formatInt(options.indexEvery) +
+             " (najmniej 1)";
     case ContourStatus::TooManyLevels:
       return "Zbyt wiele warstwic przy cięciu " + formatGeneral(options.interval) +
              " m dla tego modelu; zwiększ cięcie warstwic";

@@ -49,9 +49,9 @@ struct ContourSet {
 
 enum class ContourStatus {
   Done,
-  EmptyMesh,       // no triangle: nothing to contour
-  BadInterval,     // interval not a number, below 0.001 m, or index-every below 1
-  TooManyLevels,   // the crossings of levels and triangles would be beyond any sensible drawing
+  EmptyMesh,      // no triangle: nothing to contour
+  BadInterval,    // interval not a number, below 0.001 m, or index-every below 1
+  TooManyLevels,  // the crossings of levels and triangles would be beyond any sensible drawing
 };
 
 // The most crossings of levels and triangles (segments of contour) one computation takes on.

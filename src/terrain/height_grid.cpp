@@ -24,8 +24,7 @@ Edge canonicalEdge(const TerrainMesh& mesh, std::uint32_t p, std::uint32_t q) {
 }
 
 // The height on the edge p-q at a position on it, from the edge's ends alone.
-double heightOnEdge(const TerrainMesh& mesh, std::uint32_t p, std::uint32_t q, double x,
-                    double y) {
+double heightOnEdge(const TerrainMesh& mesh, std::uint32_t p, std::uint32_t q, double x, double y) {
   const std::uint32_t lo = std::min(p, q), hi = std::max(p, q);
   const double dx = mesh.x[hi] - mesh.x[lo], dy = mesh.y[hi] - mesh.y[lo];
   const double f = std::fabs(dx) >= std::fabs(dy) ? (x - mesh.x[lo]) / dx : (y - mesh.y[lo]) / dy;
@@ -34,7 +33,8 @@ double heightOnEdge(const TerrainMesh& mesh, std::uint32_t p, std::uint32_t q, d
 
 void rasterise(const TerrainMesh& mesh, HeightGrid& grid) {
   const double c = grid.cellSize;
-  const auto cols = static_cast<std::ptrdiff_t>(grid.cols), rows = static_cast<std::ptrdiff_t>(grid.rows);
+  const auto cols = static_cast<std::ptrdiff_t>(grid.cols),
+             rows = static_cast<std::ptrdiff_t>(grid.rows);
   for (const auto& t : mesh.triangles) {
     const std::uint32_t v[3] = {t[0], t[1], t[2]};
     double minX = mesh.x[v[0]], maxX = minX, minY = mesh.y[v[0]], maxY = minY;

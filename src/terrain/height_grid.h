@@ -28,7 +28,9 @@ struct HeightGrid {
   double& at(std::size_t row, std::size_t col) { return heights[row * cols + col]; }
   double at(std::size_t row, std::size_t col) const { return heights[row * cols + col]; }
   // The centre of a cell.
-  double centreX(std::size_t col) const { return xllcorner + (static_cast<double>(col) + 0.5) * cellSize; }
+  double centreX(std::size_t col) const {
+    return xllcorner + (static_cast<double>(col) + 0.5) * cellSize;
+  }
   double centreY(std::size_t row) const {
     return yllcorner + (static_cast<double>(rows - 1 - row) + 0.5) * cellSize;
   }
@@ -36,10 +38,10 @@ struct HeightGrid {
 
 enum class HeightGridStatus {
   Done,
-  EmptyMesh,    // no triangle
-  BadCell,      // cell size not a positive number
-  BadWindow,    // window not finite, or max not above min
-  TooManyCells, // beyond kMaxGridCells
+  EmptyMesh,     // no triangle
+  BadCell,       // cell size not a positive number
+  BadWindow,     // window not finite, or max not above min
+  TooManyCells,  // beyond kMaxGridCells
 };
 
 // The grid over `window` (columns and rows enough to cover it, at least one of each): each
@@ -57,8 +59,7 @@ WorldBox meshExtent(const TerrainMesh& mesh);
 std::string heightGridText(const HeightGrid& grid);
 
 // Writes the grid through the safe file writer; false with the system's reason in `error`.
-bool writeHeightGrid(const std::filesystem::path& path, const HeightGrid& grid,
-                     std::string& error);
+bool writeHeightGrid(const std::filesystem::path& path, const HeightGrid& grid, std::string& error);
 
 std::string heightGridStatusMessage(HeightGridStatus status, const WorldBox& window,
                                     double cellSize);

@@ -237,7 +237,8 @@ ProgramHelp makeCliHelp() {
         {"--contours", "",
          "warstwice modelu terenu punktów: pośrednie na warstwie WARSTIN, główne z opisami "
          "wysokości (o wysokości --label-height) na WARSTGL; domyślnie bez nich"},
-        kInterval, kIndexEvery,
+        kInterval,
+        kIndexEvery,
         {"--code-lines", "",
          "linie z kodów punktów (symbole z kodem i numerem, a z --alignment także kody KR, SK, "
          "ROW wzdłuż trasy) jako polilinie 3D na warstwie LINIE; domyślnie bez nich"},
@@ -367,8 +368,7 @@ ProgramHelp makeCliHelp() {
         kInterval,
         kIndexEvery,
         {"--label-height", "H",
-         "wysokość opisów warstwic głównych w metrach, ponad 0; "
-         "domyślnie 0.50"}};
+         "wysokość opisów warstwic głównych w metrach, ponad 0; domyślnie 0.50"}};
     for (OptionHelp& o : terrainOptions()) options.push_back(o);
     options.push_back(kForce);
     p.commands.push_back(

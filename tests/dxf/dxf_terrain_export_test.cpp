@@ -96,7 +96,8 @@ TEST_F(DxfTerrainExport, BoxesWriteContoursAndCodeLines) {
 TEST_F(DxfTerrainExport, ContourDrawingAlone) {
   std::string error;
   const auto out = t.folder / "contours_only.dxf";
-  ASSERT_TRUE(writeContourDrawing(out, t.program->settings, t.program->options.programFolder, contours, 1.0, error))
+  ASSERT_TRUE(writeContourDrawing(out, t.program->settings, t.program->options.programFolder,
+                                  contours, 1.0, error))
       << error;
   testing::expectGolden(out, "contours_only.dxf");
 }
@@ -112,7 +113,8 @@ std::string run(const std::string& command) {
 }
 
 // Every polyline as "LAYER closed z z z …" (each vertex's height, three decimals) in file order.
-std::vector<std::string> ourPolylines(const ContourSet& set, const std::vector<TerrainLine>& lines) {
+std::vector<std::string> ourPolylines(const ContourSet& set,
+                                      const std::vector<TerrainLine>& lines) {
   std::vector<std::string> out;
   for (const ContourPolyline& p : set.lines) {
     std::string s = std::string(p.index ? "WARSTGL " : "WARSTIN ") + (p.closed ? "1" : "0");
@@ -157,8 +159,8 @@ for e in doc.modelspace():
         print("TEXT", e.dxf.layer, e.dxf.text, "%.3f" % e.dxf.align_point.z)
 )PY";
     testing::writeBytes(t.folder / "read.py", script);
-    const auto got = splitLines(run("/usr/bin/python3 " + (t.folder / "read.py").string() + " " +
-                                    out.string()));
+    const auto got =
+        splitLines(run("/usr/bin/python3 " + (t.folder / "read.py").string() + " " + out.string()));
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0], "audit 0 0");
     std::vector<std::string> polylines, texts;

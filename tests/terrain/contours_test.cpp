@@ -73,6 +73,7 @@ TEST(Contours, PlaneGivesStraightParallelLinesAtTheLevels) {
   const Case cases[] = {
       {0.1, 0.2, 100, 0.5, 5, 5, 1},        // 100.5 .. 102.5, index 102.5 (k = 205)
       {0.1, 0.1, 0, 0.1, 5, 19, 3},         // vertices and diagonals lying at the levels
+      {0.1, 0.1, 0, 0.1, 3, 19, 6},         // index 0.3, 0.6, …: 0.6 is no binary multiple of 0.3
       {-0.05, 0.3, 12.34, 0.25, 4, 14, 4},  // 12.00 .. 15.25, index 12, 13, 14, 15
       {0.7, 0, -3, 1, 2, 7, 4},  // -2 .. 4; the border x = 10 lies at 4 with lower ground beside
   };
@@ -108,9 +109,8 @@ TEST(Contours, PlaneGivesStraightParallelLinesAtTheLevels) {
 
 TEST(Contours, ConeGivesClosedRingsOfTheRightRadiusLabelledWhenIndex) {
   // z = 50 − r / 2 over 160 × 160 m at 1 m: the level L is the ring r = 100 − 2L.
-  const TerrainMesh m = gridMesh(160, 160, -80, -80, 1, [](double x, double y) {
-    return 50 - std::hypot(x, y) / 2;
-  });
+  const TerrainMesh m =
+      gridMesh(160, 160, -80, -80, 1, [](double x, double y) { return 50 - std::hypot(x, y) / 2; });
   ContourSet set;
   ContourOptions options{1, 5};
   options.labelSpacing = 60;
@@ -158,7 +158,8 @@ TEST(Contours, WholeDecimetreSurveyHasNoGapNoDoubleSegmentAndClosedRings) {
   for (double& n : noise) n = decimetres(random) / 10.0;
   const Case cases[] = {
       // A hill rounded to decimetres: terraces of flat triangles, rings through vertices.
-      {"hill", [](double x, double y) { return std::round(10 * (3 - (x * x + y * y) / 150)) / 10; }},
+      {"hill",
+       [](double x, double y) { return std::round(10 * (3 - (x * x + y * y) / 150)) / 10; }},
       // Heights at random whole decimetres: ridges, saddles and edges lying at the levels.
       {"random",
        [&](double x, double y) {
@@ -217,9 +218,8 @@ TEST(Contours, ParametersNoComputationTakesOn) {
   const TerrainMesh m = gridMesh(4, 4, 0, 0, 1, [](double x, double) { return x; });
   const TerrainMesh tall = gridMesh(2, 2, 0, 0, 1, [](double x, double) { return x * 1e12; });
   // Every triangle spans 0 .. 999: fewer than a million levels, but 200 triangles cross each.
-  const TerrainMesh spiky = gridMesh(10, 10, 0, 0, 1, [](double x, double y) {
-    return static_cast<int>(x + y) % 2 ? 999 : 0;
-  });
+  const TerrainMesh spiky = gridMesh(
+      10, 10, 0, 0, 1, [](double x, double y) { return static_cast<int>(x + y) % 2 ? 999 : 0; });
   struct Case {
     const TerrainMesh* mesh;
     ContourOptions options;

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "support/test_program.h"
+#include "terrain/terrain_model.h"
 #include "terrain/test_meshes.h"
 
 namespace merilon {
@@ -42,7 +44,7 @@ TEST(HeightGrid, CellsWorkedOutByHand) {
     ASSERT_EQ(grid.cols, 3u);
     ASSERT_EQ(grid.rows, 2u);
     EXPECT_EQ(grid.centreX(0), 0.5);
-    EXPECT_EQ(grid.centreY(0), 1.5);  // the first row is the northern one
+    EXPECT_EQ(grid.centreY(0), 1.5);         // the first row is the northern one
     EXPECT_NEAR(grid.at(0, 0), 6.5, 1e-12);  // (0.5, 1.5) above the diagonal
     EXPECT_EQ(grid.at(0, 1), 16.5);          // (1.5, 1.5) on the diagonal
     EXPECT_EQ(grid.at(1, 0), 5.5);           // (0.5, 0.5) on the diagonal
@@ -56,12 +58,13 @@ TEST(HeightGrid, CellsWorkedOutByHand) {
   }
 }
 
-// gdal_grid -a linear (no nearest point outside the hull) over the vertices of a triangular model, asked for the same cells:
-// the same header, the same heights, NODATA at the same cells.
+// gdal_grid -a linear (no nearest point outside the hull) over the vertices of a triangular model,
+// asked for the same cells: the same header, the same heights, NODATA at the same cells.
 TEST(HeightGrid, CellsLieAsGdalGridLaysThem) {
   if (std::system("gdal_grid --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no gdal_grid";
   // The triangle x, y >= 0, x + y <= 10 of the plane z = 0.3x − 0.2y + 5, at 1 m.
-  TerrainMesh m = gridMesh(10, 10, 0, 0, 1, [](double x, double y) { return 0.3 * x - 0.2 * y + 5; });
+  TerrainMesh m =
+      gridMesh(10, 10, 0, 0, 1, [](double x, double y) { return 0.3 * x - 0.2 * y + 5; });
   std::vector<std::array<std::uint32_t, 3>> inside;
   for (const auto& t : m.triangles) {
     bool in = true;
@@ -79,18 +82,21 @@ TEST(HeightGrid, CellsLieAsGdalGridLaysThem) {
   std::string csv = "x,y,z\n";
   for (std::size_t v = 0; v < m.x.size(); ++v) {
     if (m.x[v] + m.y[v] <= 10) {
-      csv += formatGeneral(m.x[v]) + "," + formatGeneral(m.y[v]) + "," + formatGeneral(m.z[v]) + "\n";
+      csv +=
+          formatGeneral(m.x[v]) + "," + formatGeneral(m.y[v]) + "," + formatGeneral(m.z[v]) + "\n";
     }
   }
   testing::writeBytes(dir / "p.csv", csv);
-  testing::writeBytes(dir / "p.vrt",
-                      "<OGRVRTDataSource><OGRVRTLayer name=\"p\"><SrcDataSource relativeToVRT=\"1\">"
-                      "p.csv</SrcDataSource><GeometryType>wkbPoint</GeometryType><GeometryField "
-                      "encoding=\"PointFromColumns\" x=\"x\" y=\"y\" z=\"z\"/></OGRVRTLayer>"
-                      "</OGRVRTDataSource>");
+  testing::writeBytes(
+      dir / "p.vrt",
+      "<OGRVRTDataSource><OGRVRTLayer name=\"p\"><SrcDataSource relativeToVRT=\"1\">"
+      "p.csv</SrcDataSource><GeometryType>wkbPoint</GeometryType><GeometryField "
+      "encoding=\"PointFromColumns\" x=\"x\" y=\"y\" z=\"z\"/></OGRVRTLayer>"
+      "</OGRVRTDataSource>");
   const std::string d = dir.string();
   const std::string command =
-      "cd '" + d + "' && gdal_grid -q -a linear:radius=0:nodata=-9999 -ot Float64 -txe -1.3 11.7 -tye 11.2 -1.3 "
+      "cd '" + d +
+      "' && gdal_grid -q -a linear:radius=0:nodata=-9999 -ot Float64 -txe -1.3 11.7 -tye 11.2 -1.3 "
       "-outsize 26 25 -of GTiff p.vrt g.tif && gdal_translate -q -of AAIGrid g.tif g.asc";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::vector<std::string> theirs;
@@ -123,6 +129,65 @@ TEST(HeightGrid, CellsLieAsGdalGridLaysThem) {
     }
   }
   EXPECT_GT(heights, 150);
+}
+
+// The grid of a model of random points equals linear interpolation on an independent Delaunay
+// triangulation (qhull through scipy, given coordinates relative to the data's corner) at every
+// cell inside the hull, and is NODATA at every cell outside.
+TEST(HeightGrid, CellsEqualAnIndependentTriangulation) {
+  if (std::system("/usr/bin/python3 -c 'import scipy.spatial' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3-scipy is missing";
+  }
+  testing::TestProgram t;
+  const double x0 = 5500000, y0 = 7500000;
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> u(0, 500), dz(90, 110);
+  std::string points;
+  for (int k = 0; k < 2000; ++k) {
+    const double x = u(rng), y = u(rng), z = dz(rng);
+    ASSERT_TRUE(t.points().reservePoint());
+    t.points().setPoint(t.points().pointCount(), x0 + x, y0 + y, z, PointName::fromText("P"), 0);
+    points += formatGeneral(x) + " " + formatGeneral(y) + " " + formatGeneral(z) + "\n";
+  }
+  TerrainModel model;
+  TerrainBuildReport report;
+  ASSERT_EQ(model.build(t.points(), {}, {}, nullptr, report), TerrainBuildStatus::Built);
+  HeightGrid grid;
+  ASSERT_EQ(makeHeightGrid(model.mesh(), {x0 - 10, y0 - 10, x0 + 510, y0 + 510}, 4, grid),
+            HeightGridStatus::Done);
+  std::string centres;
+  for (std::size_t r = 0; r < grid.rows; ++r) {
+    for (std::size_t c = 0; c < grid.cols; ++c) {
+      centres +=
+          formatGeneral(grid.centreX(c) - x0) + " " + formatGeneral(grid.centreY(r) - y0) + "\n";
+    }
+  }
+  testing::TempFolder folder;
+  testing::writeBytes(folder / "p.txt", points);
+  testing::writeBytes(folder / "q.txt", centres);
+  testing::writeBytes(folder / "i.py",
+                      "import numpy as np, sys\n"
+                      "from scipy.spatial import Delaunay\n"
+                      "from scipy.interpolate import LinearNDInterpolator\n"
+                      "p = np.loadtxt(sys.argv[1]); q = np.loadtxt(sys.argv[2])\n"
+                      "f = LinearNDInterpolator(Delaunay(p[:, :2]), p[:, 2])\n"
+                      "for z in f(q): print('%.17g' % z)\n");
+  const std::string d = folder.path().string();
+  ASSERT_EQ(std::system(("cd '" + d + "' && /usr/bin/python3 i.py p.txt q.txt > z.txt").c_str()),
+            0);
+  std::istringstream in(testing::readBytes(folder / "z.txt"));
+  std::size_t inside = 0;
+  for (double mine : grid.heights) {
+    std::string word;
+    ASSERT_TRUE(in >> word);
+    if (word == "nan") {
+      EXPECT_EQ(mine, kGridNoData);
+    } else {
+      EXPECT_NEAR(mine, std::stod(word), 1e-6);
+      ++inside;
+    }
+  }
+  EXPECT_GT(inside, grid.heights.size() * 8 / 10);
 }
 
 TEST(HeightGrid, WindowsAndCellsRefused) {

@@ -28,8 +28,8 @@ TEST(CliTerrainOutput, GridAndContoursWriteTheirFiles) {
   TempFolder dir;
   survey(dir);
   // Cells of 5 m over a window wider than the model by half a cell east: a column of NODATA.
-  testing::CliRun grid =
-      runCliIn(dir, "grid teren.meri -o siatka --cell 5 --window 7501600,5784980,7501622.5,5785000");
+  testing::CliRun grid = runCliIn(
+      dir, "grid teren.meri -o siatka --cell 5 --window 7501600,5784980,7501622.5,5785000");
   ASSERT_EQ(grid.status, 0) << grid.err;
   EXPECT_EQ(grid.out, "Siatka wysokości: kolumny 5, wiersze 4, oczko 5 m\n");
   testing::expectGolden(dir / "siatka.asc", "terrain_grid.asc");
@@ -40,8 +40,9 @@ TEST(CliTerrainOutput, GridAndContoursWriteTheirFiles) {
   testing::expectGolden(dir / "warstwice.dxf", "terrain_contours.dxf");
   // The same contours in the 3D export, after the points.
   testing::CliRun exported =
-      runCliIn(dir, "export-dxf teren.meri -o eksport.dxf --points --contours --interval 0.5 "
-                    "--index-every 4");
+      runCliIn(dir,
+               "export-dxf teren.meri -o eksport.dxf --points --contours --interval 0.5 "
+               "--index-every 4");
   ASSERT_EQ(exported.status, 0) << exported.err;
   const std::string all = readBytes(dir / "eksport.dxf"), alone = readBytes(dir / "warstwice.dxf");
   const auto entities = [](const std::string& s) {
@@ -63,9 +64,10 @@ TEST(CliTerrainOutput, ExportDrawsTheLinesOfPointCodes) {
   EXPECT_NE(drawing.find("POLYLINE\r\n  8\r\nLINIE\r\n  6\r\nCONTINUOUS\r\n  62\r\n256\r\n 66\r\n"
                          "     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.000\r\n 70\r\n     8\r\n"),
             std::string::npos);
-  for (const char* vertex : {" 10\r\n100.00\r\n 20\r\n200.00\r\n 30\r\n5.500\r\n 70\r\n    32\r\n",
-                             " 10\r\n110.00\r\n 20\r\n201.00\r\n 30\r\n5.750\r\n 70\r\n    32\r\n",
-                             " 10\r\n120.00\r\n 20\r\n203.50\r\n 30\r\n6.000\r\n 70\r\n    32\r\n"}) {
+  for (const char* vertex :
+       {" 10\r\n100.00\r\n 20\r\n200.00\r\n 30\r\n5.500\r\n 70\r\n    32\r\n",
+        " 10\r\n110.00\r\n 20\r\n201.00\r\n 30\r\n5.750\r\n 70\r\n    32\r\n",
+        " 10\r\n120.00\r\n 20\r\n203.50\r\n 30\r\n6.000\r\n 70\r\n    32\r\n"}) {
     EXPECT_NE(drawing.find(vertex), std::string::npos) << vertex;
   }
   EXPECT_EQ(drawing.find("105.00"), std::string::npos);
