@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -18,6 +19,12 @@ namespace merilon {
 namespace {
 
 std::size_t u(int i) { return static_cast<std::size_t>(i); }
+
+// Looks a point's symbol up among the codes without making a string of it.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -116,7 +123,7 @@ struct AlongPoint {
 void alongLines(const PointStore& points, Alignment& alignment, const CodeLineSettings& settings,
                 std::vector<TerrainLine>& out, CodeLinesReport& report) {
   const std::vector<std::string> codes = parseLineCodes(settings.alongCodes);
-  std::unordered_map<std::string, std::size_t> codeIndex;
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> codeIndex;
   for (std::size_t k = 0; k < codes.size(); ++k) codeIndex.try_emplace(encodeCp1250(codes[k]), k);
   if (codeIndex.empty()) return;
 
@@ -131,7 +138,7 @@ void alongLines(const PointStore& points, Alignment& alignment, const CodeLineSe
   std::vector<AlongPoint> along;
   double chainage = low, offset = NO_VALUE_F;  // each projection starts from the last one
   for (int i = 1; i <= points.pointCount(); ++i) {
-    const auto found = codeIndex.find(std::string(points.pointName[u(i)].raw()));
+    const auto found = codeIndex.find(points.pointName[u(i)].raw());
     if (found == codeIndex.end()) continue;
     if (points.pointZ[u(i)] == NO_VALUE_F) {
       ++report.withoutHeight;
