@@ -637,6 +637,7 @@ TEST_F(DxfReadFlow, LongBlockExpansionMovesTheBarAndAnswersTheAbort) {
     };
     main.Button14Click();
     t.platform.onPendingEvents = nullptr;
+    ASSERT_FALSE(t.platform.messages.empty());
     EXPECT_EQ(t.platform.messages.back().title, "Zatrzymano proces przewarzania pliku DXF");
     if (answer == DialogResult::No) {
       EXPECT_EQ(steps, (std::vector<int>{16384, 32768, 49152}));

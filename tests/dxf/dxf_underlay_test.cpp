@@ -555,6 +555,7 @@ TEST_F(UnderlayFlow, LongBlockExpansionMovesTheBarAndAnswersTheAbort) {
     };
     main.MenuClick(MenuCommand::LoadUnderlay);
     t.platform.onPendingEvents = nullptr;
+    ASSERT_FALSE(t.platform.messages.empty());
     EXPECT_EQ(t.platform.messages.back().title, "Zatrzymano proces przetwarzania pliku DXF");
     if (answer == DialogResult::No) {
       EXPECT_EQ(steps, (std::vector<int>{16384, 32768, 49152}));
