@@ -63,6 +63,11 @@ bool visibleAtOpening(int n) {
 
 TGRAFIKA::TGRAFIKA(Program& program) : program_(program) {
   for (const ButtonText& b : kHints) ToolButtonN(b.number).hint = b.hint;
+  // Shown on the status line only while the terrain model is being built.
+  ProgressBar1.visible = false;
+  Button1.caption = "Przerwij";
+  Button1.hint = "Przerwij budowę modelu terenu";
+  Button1.visible = false;
   buildMenus();
 }
 

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "dxf/dxf_pair_reader.h"
 #include "dxf/dxf_read_command.h"
 #include "platform/busy_cursor.h"
 #include "platform/number_text.h"
@@ -12,6 +11,7 @@
 #include "terrain/dxf_breaklines.h"
 #include "terrain/height_grid.h"
 #include "terrain/terrain_log.h"
+#include "terrain/terrain_sources.h"
 
 namespace merilon {
 namespace {
@@ -25,77 +25,52 @@ std::uint64_t mix(std::uint64_t key, double v) {
   return (key ^ bits) * 0x100000001b3ULL;
 }
 
-// The underlay's lines with heights, read again from its file when another drawing was loaded.
-const std::vector<TerrainLine>& underlayLines(Program& program) {
-  TerrainSources& s = program.terrainSources;
-  const DxfUnderlay& u = program.underlay;
-  const std::uint64_t key = mix(static_cast<std::uint64_t>(u.elementCount), u.underlayShown);
-  if (s.underlayFile == u.underlayFileName && s.underlayKey == key) return s.underlayLines;
-  s.underlayLines.clear();
-  s.underlayFile = u.underlayFileName;
-  s.underlayKey = key;
-  if (!u.underlayShown || u.underlayFileName.empty()) return s.underlayLines;
-  DxfPairReader reader;
-  std::string error;
-  if (!reader.open(u.underlayFileName, error)) {
-    program.main.logMessage("Nie można odczytać linii nieciągłości z pliku " +
-                            u.underlayFileName.string() + ": " + error);
-    return s.underlayLines;
-  }
-  DxfBreaklineHooks hooks;
-  hooks.log = [&program](const std::string& line) { program.main.logMessage(line); };
-  BusyCursor busy(program.platform);
-  readDxfBreaklines(reader, {}, hooks, s.underlayLines);
-  return s.underlayLines;
+CodeLineSettings codeLineSettings(const TerrainSettings& settings) {
+  CodeLineSettings options;
+  options.alongCodes = settings.lineCodes;
+  options.gap = settings.lineGap;
+  return options;
 }
 
-// The breaklines the settings name: the underlay's lines on the ticked layers, then the lines
-// from point codes.
-std::vector<TerrainLine> breaklinesOf(Program& program) {
-  const TerrainSettings& settings = program.terrainSettings;
-  std::vector<TerrainLine> lines;
-  if (!settings.breaklineLayers.empty()) {
-    std::vector<std::string> keys;
-    for (const std::string& layer : settings.breaklineLayers) keys.push_back(layerNameKey(layer));
-    for (const TerrainLine& line : underlayLines(program)) {
-      if (std::find(keys.begin(), keys.end(), layerNameKey(line.code)) != keys.end()) {
-        lines.push_back(line);
-      }
-    }
-  }
-  if (settings.codeLines) {
-    const std::vector<TerrainLine>& coded = currentCodeLines(program);
-    lines.insert(lines.end(), coded.begin(), coded.end());
-  }
-  return lines;
+Alignment* loadedAlignment(Program& program) {
+  Alignment& al = program.alignment;
+  return al.count > al.first ? &al : nullptr;
 }
 
 }  // namespace
 
 const std::vector<TerrainLine>& currentCodeLines(Program& program) {
-  TerrainSources& s = program.terrainSources;
+  TerrainLineCache& cache = program.terrainLines;
   const TerrainSettings& settings = program.terrainSettings;
-  Alignment& al = program.alignment;
-  const bool withAlignment = al.count > al.first;
+  Alignment* al = loadedAlignment(program);
   std::uint64_t key = mix(program.points.changeCount(), settings.lineGap);
-  key = mix(key, withAlignment ? al.minX + al.maxY + al.count : -1);
+  key = mix(key, al ? al->minX + al->maxY + al->count : -1);
   for (const char c : settings.lineCodes) key = mix(key, c);
-  if (key == s.codeLinesKey) return s.codeLines;
-  CodeLineSettings options;
-  options.alongCodes = settings.lineCodes;
-  options.gap = settings.lineGap;
+  if (key == cache.codeLinesKey) return cache.codeLines;
   CodeLinesReport report;
-  s.codeLines = codeLines(program.points, withAlignment ? &al : nullptr, options, report);
-  s.codeLinesKey = key;
-  return s.codeLines;
+  cache.codeLines = codeLines(program.points, al, codeLineSettings(settings), report);
+  cache.codeLinesKey = key;
+  return cache.codeLines;
 }
 
 std::vector<std::string> underlayBreaklineLayers(Program& program) {
-  std::vector<std::string> names;
-  for (const DxfBreaklineLayer& layer : breaklineLayers(underlayLines(program))) {
-    names.push_back(layer.name);
+  TerrainLineCache& cache = program.terrainLines;
+  const DxfUnderlay& u = program.underlay;
+  const std::uint64_t key = mix(static_cast<std::uint64_t>(u.elementCount), u.underlayShown);
+  if (cache.layersFile == u.underlayFileName && cache.layersKey == key) return cache.layers;
+  cache.layers.clear();
+  cache.layersFile = u.underlayFileName;
+  cache.layersKey = key;
+  if (!u.underlayShown || u.underlayFileName.empty()) return cache.layers;
+  BusyCursor busy(program.platform);
+  std::vector<DxfBreaklineLayer> layers;
+  std::string error;
+  if (readBreaklineLayers(u.underlayFileName, {}, layers, error) != TerrainSourcesStatus::Ok) {
+    program.main.logMessage(error);
+    return cache.layers;
   }
-  return names;
+  for (const DxfBreaklineLayer& layer : layers) cache.layers.push_back(layer.name);
+  return cache.layers;
 }
 
 TerrainBuildOutcome buildTerrainModel(Program& program) {
@@ -120,19 +95,50 @@ TerrainBuildOutcome buildTerrainModel(Program& program) {
   } showing(window);
   dropTerrain(program);
   main.logMessage("Budowa modelu terenu " + timeOfDay());
-  const std::vector<TerrainLine> breaklines = breaklinesOf(program);
   main.progressStart(100);
+  // The question of "Przerwij": true when the user wants the building to stop.
+  const auto stopWanted = [&] {
+    if (!main.abortRequested) return false;
+    main.abortRequested = false;
+    return showMessage(platform, MessageIcon::Warning, MessageButtons::YesNo,
+                       "Zatrzymano budowę modelu terenu", "Przerwać budowę modelu terenu?",
+                       DialogResult::No) == DialogResult::Yes;
+  };
+  const TerrainSettings& settings = program.terrainSettings;
+  TerrainSourceSettings sources;
+  if (!settings.breaklineLayers.empty() && program.underlay.underlayShown) {
+    sources.breaklineFile = program.underlay.underlayFileName;
+    sources.breaklineLayers.insert(settings.breaklineLayers.begin(),
+                                   settings.breaklineLayers.end());
+  }
+  sources.codeLines = settings.codeLines;
+  sources.codeLineSettings = codeLineSettings(settings);
+  TerrainSourceHooks sourceHooks;
+  sourceHooks.progress = [&](std::uintmax_t) {
+    platform.processPendingEvents();
+    return stopWanted();
+  };
+  TerrainSources lines;
+  std::string error;
+  const TerrainSourcesStatus read = collectTerrainSources(program.points, loadedAlignment(program),
+                                                          sources, sourceHooks, lines, error);
+  for (const std::string& line : lines.log) main.logMessage(line);
+  if (read == TerrainSourcesStatus::Aborted) {
+    main.logMessage(terrainBuildMessage(TerrainBuildStatus::Aborted));
+    return TerrainBuildOutcome::Aborted;
+  }
+  if (read == TerrainSourcesStatus::CannotRead) {
+    showMessage(platform, MessageIcon::Error, MessageButtons::Ok, kTitle, error);
+    return TerrainBuildOutcome::NotBuilt;
+  }
+  const std::vector<TerrainLine>& breaklines = lines.breaklines;
   TerrainOptions options;
   options.maxBorderEdge = program.terrainSettings.maxBorderEdge;
   const TerrainProgress progress = [&](int percent) {
     window.ProgressBar1.position = percent;
     window.setStatus("    Budowa modelu terenu: " + formatInt(percent) + "%");
     main.progressPosition(percent);
-    if (!main.abortRequested) return true;
-    main.abortRequested = false;
-    return showMessage(platform, MessageIcon::Warning, MessageButtons::YesNo,
-                       "Zatrzymano budowę modelu terenu", "Przerwać budowę modelu terenu?",
-                       DialogResult::No) != DialogResult::Yes;
+    return !stopWanted();
   };
   TerrainBuildReport report;
   const TerrainBuildStatus status =

@@ -14,14 +14,14 @@ namespace merilon {
 
 class Program;
 
-// The breaklines' sources as last read, with what they were read from, so that they are read
-// again only after a change.
-struct TerrainSources {
+// The code lines drawn and the underlay's layers offered, as last gathered, with what they came
+// from, so that they are gathered again only after a change.
+struct TerrainLineCache {
   std::vector<TerrainLine> codeLines;
   std::uint64_t codeLinesKey = ~std::uint64_t{0};
-  std::vector<TerrainLine> underlayLines;
-  std::filesystem::path underlayFile;
-  std::uint64_t underlayKey = ~std::uint64_t{0};
+  std::vector<std::string> layers;
+  std::filesystem::path layersFile;
+  std::uint64_t layersKey = ~std::uint64_t{0};
 };
 
 enum class TerrainBuildOutcome { Built, NotBuilt, Aborted };

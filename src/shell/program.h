@@ -88,7 +88,7 @@ class Program {
   // The point store's change count the model matches; other changes drop it.
   std::uint64_t terrainPointsChange = 0;
   // The lines from point codes and the underlay's lines with heights, as last gathered.
-  TerrainSources terrainSources;
+  TerrainLineCache terrainLines;
 
   // The windows, in the order they are created.
   TFORM_Main main;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "drawing_fixture.h"
 #include "terrain/terrain_log.h"
@@ -291,6 +292,31 @@ TEST(TerrainWindowTest, LayersInTheirColoursAndAllBlackInABlackPrint) {
     picture.drawTriangles(t.w().target, t.p().terrain.mesh(), black, {});
     EXPECT_LT(t.canvas.ops.size(), triangleLines / 4);
   }
+}
+
+TEST(TerrainWindowTest, HeightGridOfThePlaneOverTheModelsExtent) {
+  // z = 10 + 0.1 x + 0.2 y over a square of 100 m: the cells of 50 m have their centres at 25
+  // and 75, where the plane's heights are worked by hand.
+  DrawingProgram t;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {0.0, 100.0}, {100.0, 100.0}}) {
+    t.addPoint(x, y, 10 + 0.1 * x + 0.2 * y);
+  }
+  t.open();
+  t.program->terrainSettings.gridCell = 50;
+  const auto file = t.folder / "teren.asc";
+  const struct {
+    std::optional<std::filesystem::path> chosen;
+    bool written;
+  } cases[] = {{std::nullopt, false}, {file, true}};
+  for (const auto& c : cases) {
+    t.platform.saveAnswers = {c.chosen};
+    t.window().run(DrawingCommand::SaveHeightGrid);
+    EXPECT_EQ(std::filesystem::exists(file), c.written);
+  }
+  EXPECT_EQ(t.platform.saveRequests.back().defaultExtension, "asc");
+  EXPECT_EQ(testing::readBytes(file),
+            testing::crlf({"ncols 2", "nrows 2", "xllcorner 0", "yllcorner 0", "cellsize 50",
+                           "NODATA_value -9999", "27.500 32.500", "17.500 22.500"}));
 }
 
 }  // namespace

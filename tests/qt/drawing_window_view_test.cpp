@@ -182,7 +182,8 @@ TEST_F(QtDrawingWindow, MenusCarryTheirCaptionsAndLayerCheckMarks) {
   mainView->button("Rysuj")->click();
   QStringList menus;
   for (QAction* a : view->menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, (QStringList{"Edycja", "Widok", "Co rysować", "Narzędzia", "Drukowanie"}));
+  EXPECT_EQ(menus, (QStringList{"Edycja", "Widok", "Co rysować", "Narzędzia", "Drukowanie",
+                                "Model terenu"}));
   QAction* points = nullptr;
   for (QAction* a : view->menuBar()->actions()[2]->menu()->actions()) {
     if (a->text() == "Punkty") points = a;

@@ -44,6 +44,9 @@ TEST(QtTerrainDialog, MenuOpensTheDialogWhichBuildsTheModel) {
   mainView.button("Rysuj")->click();
   for (int k = 0; k < 20 && !program.GRAFIKA.setupDone; ++k) QApplication::processEvents();
   ASSERT_TRUE(program.GRAFIKA.setupDone);
+  // The bar and "Przerwij" show only while a model is being built.
+  EXPECT_FALSE(view.abortButton()->isVisible());
+  EXPECT_EQ(view.abortButton()->text(), "Przerwij");
   QAction* build = nullptr;
   for (QAction* m : view.menuBar()->actions()) {
     if (m->text() != "Model terenu") continue;
