@@ -8,6 +8,8 @@
 
 namespace merilon::cli {
 
+struct CliArgs;
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 1;
 inline constexpr int kExitInput = 2;
@@ -40,6 +42,9 @@ int runSectionsPdf(const std::vector<std::string>& words, const CliEnvironment& 
 int runGrid(const std::vector<std::string>& words, const CliEnvironment& env);
 int runContours(const std::vector<std::string>& words, const CliEnvironment& env);
 int runHeight(const std::vector<std::string>& words, const CliEnvironment& env);
+int runProfile(const std::vector<std::string>& words, const CliEnvironment& env);
+// sections with --from-surface: the sections of the terrain model.
+int runSurfaceSections(const CliArgs& args, const CliEnvironment& env);
 
 // Every command.
 const std::vector<CliCommand>& cliCommands();
