@@ -28,16 +28,20 @@ double deviation(const Candidate& a, const Candidate& b, const Candidate& c) {
   return std::fabs(b.z - (a.z + (b.offset - a.offset) / span * (c.z - a.z)));
 }
 
-// Leaves out, part by part, the points that lie within `accuracy` of the line from the last
-// point kept to the next one.
+// Leaves out, part by part, a point when it and every point left out since the last one kept lie
+// within `accuracy` of the line from that point to the next one, so that the section drawn
+// through the points kept stays within `accuracy` of the surface.
 void thin(const std::vector<Candidate>& in, const std::vector<bool>& partStart, double accuracy,
           std::vector<Candidate>& out) {
   out.clear();
   std::size_t lastKept = 0;
   for (std::size_t i = 0; i < in.size(); ++i) {
     const bool partEnd = i + 1 == in.size() || partStart[i + 1];
-    if (partStart[i] || partEnd || in[i].keep ||
-        deviation(in[lastKept], in[i], in[i + 1]) >= accuracy) {
+    bool keep = partStart[i] || partEnd || in[i].keep;
+    for (std::size_t j = lastKept + 1; !keep && j <= i; ++j) {
+      keep = deviation(in[lastKept], in[j], in[i + 1]) >= accuracy;
+    }
+    if (keep) {
       out.push_back(in[i]);
       lastKept = i;
     }

@@ -122,7 +122,7 @@ int runProfile(const std::vector<std::string>& words, const CliEnvironment& env)
       status != kExitOk) {
     return status;
   }
-  const std::string& given = *args.option("o");
+  const std::string given = *args.option("o");
   if (given.size() >= 4 && (given.ends_with(".pdf") || given.ends_with(".PDF"))) {
     return cliFail(kExitUsage, "profil zapisuje się tylko jako plik tekstowy (.txt); rysunku "
                                "profilu w PDF polecenie jeszcze nie tworzy");

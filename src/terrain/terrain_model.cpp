@@ -692,15 +692,18 @@ void TerrainModel::crossingsAlong(double x0, double y0, double x1, double y1,
     if (h.s >= 1 - kOnEnd) return m.cdt.are_there_incident_constraints(b);
     return f->is_constrained(h.edge);
   };
-  auto add = [&](double t, double x, double y, double z, bool line) {
+  // A triangle's entry that is no place already found comes after a stretch outside the model.
+  auto add = [&](double t, double x, double y, double z, bool line, bool entry) {
     if (!out.empty() && t - out.back().t <= kSame) {
       out.back().onBreakline = out.back().onBreakline || line;
       return;
     }
-    TerrainCrossing c{t, x, y, z, line, !out.empty()};
-    out.push_back(c);
+    out.push_back(TerrainCrossing{t, x, y, z, line, entry && !out.empty()});
   };
-  Cdt::Line_face_circulator walk = m.cdt.line_walk(Point(x0, y0), Point(x1, y1), m.hint);
+  // The walk starts in the triangle holding the line's start (outside the hull: where the line
+  // enters it).
+  const FaceHandle first = m.cdt.locate(Point(x0, y0), m.hint);
+  Cdt::Line_face_circulator walk = m.cdt.line_walk(Point(x0, y0), Point(x1, y1), first);
   if (walk.is_empty()) return;
   const Cdt::Line_face_circulator start = walk;
   bool enteredHull = false;
@@ -732,21 +735,22 @@ void TerrainModel::crossingsAlong(double x0, double y0, double x1, double y1,
     if (in.edge < 0) continue;
     if (in.t >= 1) break;  // past the line's end
     if (outHit.t <= 0 || !m.inside(f)) continue;
-    m.hint = f;
-    auto sidePoint = [&](const Hit& h, bool atEnd) {
-      if (atEnd || h.t < 0 || h.t > 1) {
+    // The next line (the next section, the next chord) starts near this one's start.
+    if (out.empty()) m.hint = f;
+    auto sidePoint = [&](const Hit& h, bool entry) {
+      if (h.t < 0 || h.t > 1) {
         const double t = h.t < 0 ? 0.0 : (h.t > 1 ? 1.0 : h.t);
         const double x = x0 + t * dx, y = y0 + t * dy;
-        add(t, x, y, m.planeHeight(f, x, y), false);
+        add(t, x, y, m.planeHeight(f, x, y), false, entry);
         return;
       }
       const VertexHandle a = f->vertex(Cdt::cw(h.edge)), b = f->vertex(Cdt::ccw(h.edge));
       const double x = a->point().x() + h.s * (b->point().x() - a->point().x());
       const double y = a->point().y() + h.s * (b->point().y() - a->point().y());
       const double z = a->info().z + h.s * (b->info().z - a->info().z);
-      add(h.t, x, y, z, onBreakline(f, h));
+      add(h.t, x, y, z, onBreakline(f, h), entry);
     };
-    sidePoint(in, false);
+    sidePoint(in, true);
     sidePoint(outHit, false);
     if (outHit.t >= 1) break;
   } while (++walk != start);

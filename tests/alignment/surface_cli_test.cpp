@@ -1,9 +1,7 @@
 // merilon-cli sections --from-surface and profile, run as separate processes: the files they
-// write, agreement with the point method on the example survey, and refusals.
+// write and the refusals.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <map>
 #include <sstream>
 
 #include "cli/cli_run.h"
@@ -24,14 +22,14 @@ const std::string kTrs = "'" + (kSource / "tests/data/alignment/prosta_luk.TRS")
 // the axis, a bank right of it.
 void writeSmallSurvey(const TempFolder& dir) {
   std::vector<std::string> lines{"@MERI_PUNKT_1.0,", ","};
-  const double xs[] = {-20, -8, -4, 0, 6, 20};
+  const double xs[] = {-20, -8, -4, 0.5, 6, 20};
   const double zs[] = {101.0, 100.2, 99.4, 100.5, 101.3, 101.9};
   int n = 0;
   for (double y : {-10.0, 40.0, 110.0}) {
     for (int i = 0; i < 6; ++i) {
       ++n;
       std::ostringstream line;
-      line << xs[i] << ',' << y << ',' << zs[i] + 0.01 * y + (n % 3) * 0.07 << ",\"" << n
+      line << xs[i] + 0.002 * y * i << ',' << y << ',' << zs[i] + 0.01 * y + (n % 4) * 0.07 << ",\"" << n
            << "\",0," << n;
       lines.push_back(line.str());
     }
@@ -90,66 +88,6 @@ TEST(SurfaceCli, RefusalsWithTheirMessages) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "m.TER"));
   EXPECT_FALSE(std::filesystem::exists(dir / "p.txt"));
-}
-
-// The .TER sections as chainage -> (offset, height) lists.
-std::map<std::string, std::vector<std::pair<double, double>>> readTer(
-    const std::filesystem::path& file) {
-  std::map<std::string, std::vector<std::pair<double, double>>> sections;
-  std::istringstream in(testing::readBytes(file));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  for (std::size_t l = 2; l < lines.size();) {
-    const std::size_t comma = lines[l].find(',');
-    const std::string chainage = lines[l].substr(0, comma);
-    const int points = std::stoi(lines[l].substr(comma + 1)) / 3;
-    for (int p = 0; p < points; ++p) {
-      sections[chainage].emplace_back(std::stod(lines[l + 1 + 4 * p]),
-                                      std::stod(lines[l + 2 + 4 * p]));
-    }
-    l += 1 + 4 * static_cast<std::size_t>(points);
-  }
-  return sections;
-}
-
-// The measured sections of the example survey: the model's sections at the same chainages give
-// the measured heights at the measured offsets.
-TEST(SurfaceCli, ExampleSurveyAgreesWithThePointMethodWithinTwoCentimetres) {
-  TempFolder dir;
-  const std::string survey = "'" + (kSource / "examples/droga_pomiar.txt").string() + "'";
-  const std::string trs = "'" + (kSource / "examples/droga_trasa.TRS").string() + "'";
-  ASSERT_EQ(runCliIn(dir, "import " + survey + " -o d.meri --x 2 --y 3 --z 4 --symbol 5").status,
-            0);
-  ASSERT_EQ(runCliIn(dir, "sections d.meri " + trs + " -o pomiar.TER").status, 0);
-  const testing::CliRun r = runCliIn(
-      dir, "sections d.meri " + trs + " -o model.TER --from-surface --from 10 --to 1500");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("Liczba poprzeczek: 150\n"), std::string::npos) << r.out;
-  const auto measured = readTer(dir / "pomiar.TER");
-  const auto model = readTer(dir / "model.TER");
-  ASSERT_EQ(measured.size(), 150u);
-  int compared = 0;
-  for (const auto& [chainage, points] : measured) {
-    const auto found = model.find(chainage);
-    ASSERT_NE(found, model.end()) << chainage;
-    const auto& section = found->second;
-    for (const auto& [offset, height] : points) {
-      // Linear between the model section's points around the offset.
-      std::size_t k = 1;
-      while (k + 1 < section.size() && section[k].first < offset) ++k;
-      const auto& [o0, z0] = section[k - 1];
-      const auto& [o1, z1] = section[k];
-      ASSERT_LE(o0, offset + 0.01) << chainage;
-      ASSERT_GE(o1, offset - 0.01) << chainage;
-      const double z = o1 > o0 ? z0 + (offset - o0) / (o1 - o0) * (z1 - z0) : z0;
-      EXPECT_NEAR(z, height, 0.02) << chainage << " " << offset;
-      ++compared;
-    }
-  }
-  EXPECT_EQ(compared, 3000);
 }
 
 }  // namespace

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
+#include <sstream>
 #include <set>
 
 #include "alignment/alignment.h"
 #include "alignment/alignment_geometry.h"
 #include "alignment/surface_profile.h"
 #include "points/point_store.h"
+#include "points/record_parser.h"
 #include "support/scripted_platform.h"
+#include "support/test_program.h"
+#include "terrain/code_lines.h"
 #include "terrain/terrain_model.h"
 
 namespace merilon {
@@ -240,6 +245,101 @@ TEST_F(SurfaceFixture, ProfileFollowsThePlaneOnStraightsAndCurves) {
   EXPECT_EQ(surfaceProfile(model, alignment, 50, 50.004, points),
             SurfaceProfileStatus::EmptyRange);
   EXPECT_EQ(surfaceProfile(model, alignment, 2000, 2100, points), SurfaceProfileStatus::NoPoints);
+}
+
+// The example survey measured along section lines every 10 m, with its kerbs, slope edges and
+// ditch bottoms as breaklines: at the survey's own chainages the model's sections give the
+// measured heights at the measured offsets, as the point method wrote them, within 2 cm.
+TEST(SurfaceExample, SectionsAgreeWithThePointMethodWithinTwoCentimetres) {
+  const std::filesystem::path examples = std::filesystem::path(MERILON_SOURCE_DIR) / "examples";
+  testing::TestProgram tp;
+  Alignment& alignment = tp.program->alignment;
+  std::vector<std::string> lines;
+  std::string error;
+  ASSERT_EQ(readAlignmentFile(examples / "droga_trasa.TRS", tp.program->parser, alignment,
+                              tp.platform, lines, error),
+            AlignmentReadStatus::Ok);
+  PointStore& store = tp.points();
+  std::istringstream survey(testing::readBytes(examples / "droga_pomiar.txt"));
+  std::string line;
+  std::getline(survey, line);  // the header
+  while (std::getline(survey, line)) {
+    std::istringstream fields(line);
+    std::string f[5];
+    for (auto& field : f) std::getline(fields, field, ',');
+    if (!f[4].empty() && f[4].back() == '\r') f[4].pop_back();
+    ASSERT_TRUE(store.reservePoint());
+    // To the centimetre, as the import keeps them.
+    auto cm = [](const std::string& v) { return std::round(std::stod(v) * 100) / 100; };
+    store.setPoint(store.pointCount(), cm(f[1]), cm(f[2]), cm(f[3]), PointName::fromText(f[4]), 0);
+  }
+  ASSERT_EQ(store.pointCount(), 3000);
+
+  std::vector<std::string> measured;
+  generateCrossSections(store, alignment, CrossSectionParams{}, measured);
+  ASSERT_GT(measured.size(), 3u) << (measured.empty() ? "" : measured.back());
+  CodeLinesReport codeReport;
+  CodeLineSettings everyCode;
+  everyCode.alongCodes = "KR,SK,ROW,NA,NB,HA,HB,T";
+  const std::vector<TerrainLine> breaklines = codeLines(store, &alignment, everyCode, codeReport);
+  TerrainModel model;
+  TerrainBuildReport report;
+  ASSERT_EQ(model.build(store, breaklines, {}, nullptr, report), TerrainBuildStatus::Built);
+  SurfaceSectionParams p;
+  p.startChainage = 10;
+  p.endChainage = 1500;
+  std::vector<std::string> fromModel;
+  SurfaceSectionsResult result;
+  ASSERT_EQ(generateSurfaceSections(model, alignment, p, fromModel, result),
+            SurfaceSectionsStatus::Done);
+  EXPECT_EQ(result.written, 150);
+
+  // Section chainage -> (offset, height) of each text.
+  auto sections = [](const std::vector<std::string>& text) {
+    std::map<std::string, std::vector<std::pair<double, double>>> out;
+    for (std::size_t l = 2; l < text.size();) {
+      const std::size_t comma = text[l].find(',');
+      const int points = std::stoi(text[l].substr(comma + 1)) / 3;
+      auto& section = out[text[l].substr(0, comma)];
+      for (int k = 0; k < points; ++k) {
+        section.emplace_back(std::stod(text[l + 1 + 4 * k]), std::stod(text[l + 2 + 4 * k]));
+      }
+      l += 1 + 4 * static_cast<std::size_t>(points);
+    }
+    return out;
+  };
+  const auto model10 = sections(fromModel);
+  int compared = 0;
+  for (const auto& [chainage, points] : sections(measured)) {
+    // The model ends on the staked points themselves, up to 0.35 m either side of the first
+    // and the last section line: those two lie partly outside it.
+    if (chainage == "10.00" || chainage == "1500.00") continue;
+    const auto found = model10.find(chainage);
+    ASSERT_NE(found, model10.end()) << chainage;
+    const auto& section = found->second;
+    for (const auto& [offset, height] : points) {
+      // Linear between the model section's points around the offset; at a kerb's face two
+      // points share the offset, and the nearer height is the kerb's top or foot measured.
+      // The outermost staked points are the model's border: where the border runs askew to
+      // the section, its end falls a few centimetres short of them.
+      double nearest = std::fabs(offset - section.front().first) < 0.1   ? section.front().second
+                       : std::fabs(offset - section.back().first) < 0.1 ? section.back().second
+                                                                         : 1e9;
+      for (std::size_t k = 1; k < section.size(); ++k) {
+        const auto& [o0, z0] = section[k - 1];
+        const auto& [o1, z1] = section[k];
+        if (offset < o0 - 0.005 || offset > o1 + 0.005) continue;
+        const double z =
+            o1 > o0 ? z0 + (std::clamp(offset, o0, o1) - o0) / (o1 - o0) * (z1 - z0) : z0;
+        if (std::fabs(z - height) < std::fabs(nearest - height)) nearest = z;
+      }
+      // In whole centimetres, as the files hold heights.
+      EXPECT_LE(std::abs(std::llround(nearest * 100) - std::llround(height * 100)), 2)
+          << chainage << " " << offset << " " << nearest;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 2960);
 }
 
 }  // namespace
