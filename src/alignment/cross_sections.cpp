@@ -303,15 +303,20 @@ void startTerText(std::vector<std::string>& workText) {
 void appendTerSection(std::vector<std::string>& workText, double chainage,
                       const std::vector<TerPoint>& points) {
   workText.push_back(fixed2(chainage) + "," + formatInt(3 * static_cast<int>(points.size())));
+  auto number = [&workText](double v) {
+    workText.emplace_back();
+    appendFixed(workText.back(), v, 2);
+  };
   for (std::size_t j = 0; j < points.size(); ++j) {
     const TerPoint& point = points[j];
-    workText.push_back(fixed2(point.offset));
-    workText.push_back(fixed2(point.height));
-    workText.push_back(fixed2(j + 1 == points.size() ? kSectionEndLayer : point.layer));
+    number(point.offset);
+    number(point.height);
+    number(j + 1 == points.size() ? kSectionEndLayer : point.layer);
     // A quote inside the name would end the field early.
-    std::string name = point.name;
-    std::replace(name.begin(), name.end(), '"', '\'');
-    workText.push_back("\"" + name + "\"");
+    std::string& name = workText.emplace_back("\"");
+    name += point.name;
+    std::replace(name.begin() + 1, name.end(), '"', '\'');
+    name += '"';
   }
 }
 

@@ -33,7 +33,6 @@ SurfaceProfileStatus surfaceProfile(const TerrainModel& model, Alignment& alignm
   if (!(chainageCentimetres(to) > chainageCentimetres(from))) {
     return SurfaceProfileStatus::EmptyRange;
   }
-  if (model.empty()) return SurfaceProfileStatus::EmptyModel;
   auto addAt = [&](double c, bool main) {
     double x, y, azimuth;
     pointAtChainage(alignment, c, x, y, azimuth);
@@ -99,7 +98,10 @@ SurfaceProfileStatus surfaceProfile(const TerrainModel& model, Alignment& alignm
     unique.push_back(p);
   }
   points.swap(unique);
-  return points.empty() ? SurfaceProfileStatus::NoPoints : SurfaceProfileStatus::Done;
+  if (points.empty()) {
+    return model.empty() ? SurfaceProfileStatus::EmptyModel : SurfaceProfileStatus::NoPoints;
+  }
+  return SurfaceProfileStatus::Done;
 }
 
 std::string surfaceProfileStatusMessage(SurfaceProfileStatus status, double from, double to) {

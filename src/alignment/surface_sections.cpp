@@ -241,7 +241,6 @@ SurfaceSectionsStatus generateSurfaceSections(const TerrainModel& model, Alignme
   if (!(p.leftWidth >= 0) || !(p.rightWidth >= 0) || !(p.leftWidth + p.rightWidth > 0)) {
     return SurfaceSectionsStatus::BadWidth;
   }
-  if (model.empty()) return SurfaceSectionsStatus::EmptyModel;
   auto log = [&](const std::string& text) {
     if (report.log) report.log(text);
   };
@@ -281,6 +280,12 @@ SurfaceSectionsStatus generateSurfaceSections(const TerrainModel& model, Alignme
     ++result.written;
     appendTerSection(workText, c, section);
     if (report.status) report.status("Wygenerowano poprzeczkę w pikietażu " + fixed2(c));
+  }
+  // Asked only now: whether the model is empty takes a look at all of it.
+  if (result.written == 0 && model.empty()) {
+    workText.clear();
+    result = SurfaceSectionsResult{};
+    return SurfaceSectionsStatus::EmptyModel;
   }
   finishTerText(workText, result.written, firstChainage, lastChainage, lastChainage, report.log);
   if (result.skipped > 0) {
