@@ -45,11 +45,10 @@ struct Corridor {
     // East along y = 150 for 700 m, then an arc of radius 2000 m to the left for 800 m.
     const double xs = kX0 + 100, ys = kY0 + 150, r = 2000, theta = 800 / r;
     alignment.initialise(platform);
-    alignment.setRecords(
-        platform, {{0, xs, ys, M_PI / 2, 0, 0},
-                   {700, xs + 700, ys, M_PI / 2, -r, 0},
-                   {1500, xs + 700 + r * std::sin(theta), ys + r * (1 - std::cos(theta)),
-                    M_PI / 2 - theta, 0, 0}});
+    alignment.setRecords(platform, {{0, xs, ys, M_PI / 2, 0, 0},
+                                    {700, xs + 700, ys, M_PI / 2, -r, 0},
+                                    {1500, xs + 700 + r * std::sin(theta),
+                                     ys + r * (1 - std::cos(theta)), M_PI / 2 - theta, 0, 0}});
   }
 };
 

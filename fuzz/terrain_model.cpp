@@ -171,8 +171,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const auto& [x1, y1] : {std::pair{cx, cy}, std::pair{mesh.x[u[1]], mesh.y[u[1]]}}) {
         model.crossingsAlong(mesh.x[t[0]], mesh.y[t[0]], x1, y1, crossings);
         for (std::size_t c = 0; c < crossings.size(); ++c) {
-          if (!(crossings[c].t >= 0 && crossings[c].t <= 1)) propertyFailed("crossing off the line");
-          if (c > 0 && !(crossings[c].t > crossings[c - 1].t)) propertyFailed("crossings out of order");
+          if (!(crossings[c].t >= 0 && crossings[c].t <= 1)) {
+            propertyFailed("crossing off the line");
+          }
+          if (c > 0 && !(crossings[c].t > crossings[c - 1].t)) {
+            propertyFailed("crossings out of order");
+          }
           if (!std::isfinite(crossings[c].z)) propertyFailed("crossing without a height");
         }
       }

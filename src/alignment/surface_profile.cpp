@@ -128,8 +128,8 @@ std::vector<std::string> surfaceProfileText(const std::vector<ProfilePoint>& poi
   return lines;
 }
 
-bool writeSurfaceProfile(const std::filesystem::path& path,
-                         const std::vector<ProfilePoint>& points, std::string& error) {
+bool writeSurfaceProfile(const std::filesystem::path& path, const std::vector<ProfilePoint>& points,
+                         std::string& error) {
   return writeCp1250Lines(path, surfaceProfileText(points), error);
 }
 

@@ -32,7 +32,7 @@ std::string surfaceProfileStatusMessage(SurfaceProfileStatus status, double from
 std::vector<std::string> surfaceProfileText(const std::vector<ProfilePoint>& points);
 
 // Writes the lines (code page 1250, CR LF) through the safe writer; false with the reason.
-bool writeSurfaceProfile(const std::filesystem::path& path,
-                         const std::vector<ProfilePoint>& points, std::string& error);
+bool writeSurfaceProfile(const std::filesystem::path& path, const std::vector<ProfilePoint>& points,
+                         std::string& error);
 
 }  // namespace merilon

@@ -17,7 +17,7 @@ std::string fixed2(double v) { return formatFixed(v, 2); }
 // A section point before thinning: where it lies and whether it must stay.
 struct Candidate {
   double offset = 0, z = 0, x = 0, y = 0;
-  bool keep = false;       // an end of a part inside the model, the axis or a breakline
+  bool keep = false;  // an end of a part inside the model, the axis or a breakline
   bool breakline = false;
 };
 
@@ -267,8 +267,8 @@ SurfaceSectionsStatus generateSurfaceSections(const TerrainModel& model, Alignme
       continue;
     }
     if (result.written == kMaxSections) {
-      log("Przekroczono limit " + formatInt(kMaxSections) + " poprzeczek w pikietażu " +
-          fixed2(c) + ", pozostałe pikietaże pominięto");
+      log("Przekroczono limit " + formatInt(kMaxSections) + " poprzeczek w pikietażu " + fixed2(c) +
+          ", pozostałe pikietaże pominięto");
       break;
     }
     if (limited) {

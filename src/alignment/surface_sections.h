@@ -21,8 +21,8 @@ struct SurfaceSectionParams {
   // Sections at start, start + step, ... up to the end chainage; the end chainage always gets
   // one, so the range is covered to its end whatever the step.
   double step = 10;
-  bool mainPoints = false;  // also at every main point of the alignment in the range
-  std::vector<double> extraChainages;  // also at these, when in the range
+  bool mainPoints = false;                 // also at every main point of the alignment in the range
+  std::vector<double> extraChainages;      // also at these, when in the range
   double leftWidth = 50, rightWidth = 50;  // metres from the axis, both positive
   // A point whose height differs by less than this from the line through its neighbours is
   // left out (ends, axis and breakline crossings stay).

@@ -64,12 +64,13 @@ void chainageRange(const CliArgs& args, const Alignment& alignment, double& from
 
 int runSurfaceSections(const CliArgs& args, const CliEnvironment& env) {
   if (args.positional.size() != 2 || !args.option("o")) return usageError("sections");
-  if (const int status = checkNumberOptions(args, {{.name = "from"},
-                                                   {.name = "to"},
-                                                   {.name = "left"},
-                                                   {.name = "right"},
-                                                   {.name = "accuracy", .least = 0},
-                                                   {.name = "step", .least = 0, .leastExcluded = true}});
+  if (const int status =
+          checkNumberOptions(args, {{.name = "from"},
+                                    {.name = "to"},
+                                    {.name = "left"},
+                                    {.name = "right"},
+                                    {.name = "accuracy", .least = 0},
+                                    {.name = "step", .least = 0, .leastExcluded = true}});
       status != kExitOk) {
     return status;
   }
@@ -82,8 +83,8 @@ int runSurfaceSections(const CliArgs& args, const CliEnvironment& env) {
   if (auto text = args.option("at")) {
     std::string bad;
     if (!parseChainageList(*text, params.extraChainages, bad)) {
-      return badOptionValue("at", *text, "pikietaże rozdzielone średnikami; " + bad +
-                                             " nie jest liczbą");
+      return badOptionValue("at", *text,
+                            "pikietaże rozdzielone średnikami; " + bad + " nie jest liczbą");
     }
   }
   std::string out;
@@ -124,8 +125,9 @@ int runProfile(const std::vector<std::string>& words, const CliEnvironment& env)
   }
   const std::string given = *args.option("o");
   if (given.size() >= 4 && (given.ends_with(".pdf") || given.ends_with(".PDF"))) {
-    return cliFail(kExitUsage, "profil zapisuje się tylko jako plik tekstowy (.txt); rysunku "
-                               "profilu w PDF polecenie jeszcze nie tworzy");
+    return cliFail(kExitUsage,
+                   "profil zapisuje się tylko jako plik tekstowy (.txt); rysunku "
+                   "profilu w PDF polecenie jeszcze nie tworzy");
   }
   std::string out;
   if (const int status = checkOutputName(given, ".txt", args.has("force"), out);

@@ -29,8 +29,8 @@ void writeSmallSurvey(const TempFolder& dir) {
     for (int i = 0; i < 6; ++i) {
       ++n;
       std::ostringstream line;
-      line << xs[i] + 0.002 * y * i << ',' << y << ',' << zs[i] + 0.01 * y + (n % 4) * 0.07 << ",\"" << n
-           << "\",0," << n;
+      line << xs[i] + 0.002 * y * i << ',' << y << ',' << zs[i] + 0.01 * y + (n % 4) * 0.07 << ",\""
+           << n << "\",0," << n;
       lines.push_back(line.str());
     }
   }
@@ -40,12 +40,12 @@ void writeSmallSurvey(const TempFolder& dir) {
 TEST(SurfaceCli, SectionsAndProfileOfASmallSurveyAsGolden) {
   TempFolder dir;
   writeSmallSurvey(dir);
-  testing::CliRun r = runCliIn(dir, "sections maly.meri " + kTrs +
-                                        " -o maly.TER --from-surface --step 25 --main-points "
-                                        "--to 100 --at '12.5;80' --left 15 --right 15 --accuracy 0.05");
+  testing::CliRun r =
+      runCliIn(dir, "sections maly.meri " + kTrs +
+                        " -o maly.TER --from-surface --step 25 --main-points "
+                        "--to 100 --at '12.5;80' --left 15 --right 15 --accuracy 0.05");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "Wygenerowano teren\nZakres pikietaży: 0.00 - 100.00\nLiczba poprzeczek: 7\n");
+  EXPECT_EQ(r.out, "Wygenerowano teren\nZakres pikietaży: 0.00 - 100.00\nLiczba poprzeczek: 7\n");
   testing::expectGolden(dir / "maly.TER", "surface_sections.TER");
   r = runCliIn(dir, "profile maly.meri " + kTrs + " -o profil.txt");
   ASSERT_EQ(r.status, 0) << r.err;

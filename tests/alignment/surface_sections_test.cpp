@@ -7,8 +7,8 @@
 #include <cmath>
 #include <map>
 #include <random>
-#include <sstream>
 #include <set>
+#include <sstream>
 
 #include "alignment/alignment.h"
 #include "alignment/alignment_geometry.h"
@@ -55,8 +55,8 @@ struct SurfaceFixture : ::testing::Test {
     TerrainBuildReport report;
     ASSERT_EQ(model.build(store, lines, {}, nullptr, report), TerrainBuildStatus::Built);
   }
-  void sectionLine(double chainage, double left, double right, double& lx, double& ly,
-                   double& rx, double& ry) {
+  void sectionLine(double chainage, double left, double right, double& lx, double& ly, double& rx,
+                   double& ry) {
     double x, y, a;
     pointAtChainage(alignment, chainage, x, y, a);
     offsetPoint(x, y, a, -left, lx, ly);
@@ -145,7 +145,8 @@ TEST_F(SurfaceFixture, BreaklineCrossingsStayAndCarryTheirCode) {
   p.accuracy = 0.01;  // a plane: without the breakline only the ends and the axis would stay
   std::vector<std::string> text;
   SurfaceSectionsResult result;
-  ASSERT_EQ(generateSurfaceSections(model, alignment, p, text, result), SurfaceSectionsStatus::Done);
+  ASSERT_EQ(generateSurfaceSections(model, alignment, p, text, result),
+            SurfaceSectionsStatus::Done);
   EXPECT_EQ(result.written, 4);
   // Sections of four points: "-50.00", "0.00", "5.00" named KR, "50.00" last.
   for (int s = 0; s < 4; ++s) {
@@ -196,13 +197,15 @@ TEST_F(SurfaceFixture, StepRangeAndWidthRefusedWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {0, 0, 100, 10, SurfaceSectionsStatus::BadStep, "Krok poprzeczek musi być dodatni (podano 0)"},
+      {0, 0, 100, 10, SurfaceSectionsStatus::BadStep,
+       "Krok poprzeczek musi być dodatni (podano 0)"},
       {-5, 0, 100, 10, SurfaceSectionsStatus::BadStep,
        "Krok poprzeczek musi być dodatni (podano -5)"},
       {10, 50, 50.004, 10, SurfaceSectionsStatus::EmptyRange,
        "Pusty zakres pikietaży: 50.00 - 50.00"},
       {10, 60, 50, 10, SurfaceSectionsStatus::EmptyRange, "Pusty zakres pikietaży: 60.00 - 50.00"},
-      {10, 50, 50.005, 0, SurfaceSectionsStatus::BadWidth, "Szerokość poprzeczki musi być dodatnia"},
+      {10, 50, 50.005, 0, SurfaceSectionsStatus::BadWidth,
+       "Szerokość poprzeczki musi być dodatnia"},
   };
   for (const Case& c : cases) {
     SurfaceSectionParams p;
@@ -242,8 +245,7 @@ TEST_F(SurfaceFixture, ProfileFollowsThePlaneOnStraightsAndCurves) {
     }
   }
   std::vector<ProfilePoint> points;
-  EXPECT_EQ(surfaceProfile(model, alignment, 50, 50.004, points),
-            SurfaceProfileStatus::EmptyRange);
+  EXPECT_EQ(surfaceProfile(model, alignment, 50, 50.004, points), SurfaceProfileStatus::EmptyRange);
   EXPECT_EQ(surfaceProfile(model, alignment, 2000, 2100, points), SurfaceProfileStatus::NoPoints);
 }
 
@@ -322,9 +324,9 @@ TEST(SurfaceExample, SectionsAgreeWithThePointMethodWithinTwoCentimetres) {
       // points share the offset, and the nearer height is the kerb's top or foot measured.
       // The outermost staked points are the model's border: where the border runs askew to
       // the section, its end falls a few centimetres short of them.
-      double nearest = std::fabs(offset - section.front().first) < 0.1   ? section.front().second
+      double nearest = std::fabs(offset - section.front().first) < 0.1  ? section.front().second
                        : std::fabs(offset - section.back().first) < 0.1 ? section.back().second
-                                                                         : 1e9;
+                                                                        : 1e9;
       for (std::size_t k = 1; k < section.size(); ++k) {
         const auto& [o0, z0] = section[k - 1];
         const auto& [o1, z1] = section[k];
