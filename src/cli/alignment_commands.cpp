@@ -194,6 +194,13 @@ int runSections(const std::vector<std::string>& words, const CliEnvironment& env
   if (const int status = parseCommandArgs("sections", words, args); status != kExitOk)
     return status;
   if (args.has("from-surface")) return runSurfaceSections(args, env);
+  // Without the model these would be passed over, and the sections would not be those asked for.
+  for (const char* option : {"step", "at", "main-points", "max-edge"}) {
+    if (args.option(option) || args.has(option)) {
+      return cliFail(kExitUsage, std::string("opcja --") + option +
+                                     " dotyczy tylko przekrojów z --from-surface");
+    }
+  }
   if (args.positional.size() != 2 || !args.option("o")) {
     return usageError("sections");
   }

@@ -73,6 +73,10 @@ TEST(SurfaceCli, RefusalsWithTheirMessages) {
       {sections + "--from 50 --to 50.004", 2,
        "merilon-cli: Pusty zakres pikietaży: 50.00 - 50.00\n"},
       {sections + "--from 300 --to 350", 2, "merilon-cli: nie wygenerowano żadnej poprzeczki\n"},
+      {"sections maly.meri " + kTrs + " -o m.TER --step 5", 1,
+       "merilon-cli: opcja --step dotyczy tylko przekrojów z --from-surface\n"},
+      {"sections maly.meri " + kTrs + " -o m.TER --main-points", 1,
+       "merilon-cli: opcja --main-points dotyczy tylko przekrojów z --from-surface\n"},
       {profile + "-o p.pdf", 1,
        "merilon-cli: profil zapisuje się tylko jako plik tekstowy (.txt); rysunku profilu w PDF "
        "polecenie jeszcze nie tworzy\n"},
