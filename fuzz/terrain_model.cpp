@@ -159,6 +159,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     model.heightAt(NAN, 0);
     model.heightAt(1e300, -1e300);
+    // Lines from a vertex to another triangle's centre and from vertex to vertex (through
+    // vertices exactly): crossings in order along the line, on it, with finite heights.
+    std::vector<TerrainCrossing> crossings;
+    const std::size_t n = mesh.triangles.size();
+    for (std::size_t k = 0; k < n && k < 20; ++k) {
+      const auto& t = mesh.triangles[k];
+      const auto& u = mesh.triangles[(k * 7 + 3) % n];
+      const double cx = (mesh.x[u[0]] + mesh.x[u[1]] + mesh.x[u[2]]) / 3;
+      const double cy = (mesh.y[u[0]] + mesh.y[u[1]] + mesh.y[u[2]]) / 3;
+      for (const auto& [x1, y1] : {std::pair{cx, cy}, std::pair{mesh.x[u[1]], mesh.y[u[1]]}}) {
+        model.crossingsAlong(mesh.x[t[0]], mesh.y[t[0]], x1, y1, crossings);
+        for (std::size_t c = 0; c < crossings.size(); ++c) {
+          if (!(crossings[c].t >= 0 && crossings[c].t <= 1)) {
+            propertyFailed("crossing off the line");
+          }
+          if (c > 0 && !(crossings[c].t > crossings[c - 1].t)) {
+            propertyFailed("crossings out of order");
+          }
+          if (!std::isfinite(crossings[c].z)) propertyFailed("crossing without a height");
+        }
+      }
+    }
+    model.crossingsAlong(NAN, 0, 1, 1, crossings);
+    if (!crossings.empty()) propertyFailed("crossings of a line that is no line");
   };
   probe();
   if (status != TerrainBuildStatus::Built) return 0;

@@ -177,9 +177,7 @@ void generateCrossSections(PointStore& points, Alignment& alignment, CrossSectio
   if (p.sectionRange < 0.01) p.sectionRange = 0.01;
   if (p.chainageAccuracy < 0.01) p.chainageAccuracy = 0.5 * p.sectionRange;
 
-  workText.clear();
-  workText.emplace_back("\"&IBMVORDPOW\",\"\"");
-  workText.emplace_back("PUSTA DO WPISANIA");
+  startTerText(workText);
   if (!projectAllPoints(points, alignment, p, report)) return;
   buildCrossSections(points, p, workText, report);
 }
@@ -196,6 +194,7 @@ void buildCrossSections(PointStore& points, const CrossSectionParams& p,
   // One section's members, slots 1..120.
   std::array<double, kMaxSectionPoints + 1> offset{}, height{}, layer{};
   std::array<int, kMaxSectionPoints + 1> order{};
+  std::vector<TerPoint> section;
 
   const auto& chainage = points.pointChainage;
   auto& flag = points.pointUseFlag;
@@ -280,27 +279,57 @@ void buildCrossSections(PointStore& points, const CrossSectionParams& p,
     }
     lastChainage = cs;
     lastWrittenTop = lastWindowTop;
-    workText.push_back(fixed2(cs) + "," + formatInt(3 * m));
-    if (report.status) report.status("Wygenerowano poprzeczkę w pikietażu " + fixed2(cs));
+    section.resize(u(m));
     double previous = 0;
     for (int j = 1; j <= m; ++j) {
       const int slot = order[u(j)];
-      double value = j == m ? kSectionEndLayer : layer[u(slot)];
+      double value = layer[u(slot)];
       if (p.boundaryCodesOnly && value == 0 && previous != 0) value = previous;
       previous = value;
-      workText.push_back(fixed2(offset[u(slot)]));
-      workText.push_back(fixed2(height[u(slot)]));
-      workText.push_back(fixed2(value));
-      workText.emplace_back("\"\"");
+      section[u(j - 1)] = TerPoint{offset[u(slot)], height[u(slot)], value, {}};
     }
+    appendTerSection(workText, cs, section);
+    if (report.status) report.status("Wygenerowano poprzeczkę w pikietażu " + fixed2(cs));
   }
-  if (s >= 2) {
-    workText[1] = "Teren z Merilonu,0," + fixed2(firstChainage) + "," + fixed2(lastChainage) + "," +
-                  formatInt(s);
-    log("Wygenerowano teren");
-    log("Zakres pikietaży: " + fixed2(firstChainage) + " - " + fixed2(lastWindowTop));
-    log("Liczba poprzeczek: " + formatInt(s + 1));
+  finishTerText(workText, s + 1, firstChainage, lastChainage, lastWindowTop, report.log);
+}
+
+void startTerText(std::vector<std::string>& workText) {
+  workText.clear();
+  workText.emplace_back("\"&IBMVORDPOW\",\"\"");
+  workText.emplace_back("PUSTA DO WPISANIA");
+}
+
+void appendTerSection(std::vector<std::string>& workText, double chainage,
+                      const std::vector<TerPoint>& points) {
+  workText.push_back(fixed2(chainage) + "," + formatInt(3 * static_cast<int>(points.size())));
+  auto number = [&workText](double v) {
+    workText.emplace_back();
+    appendFixed(workText.back(), v, 2);
+  };
+  for (std::size_t j = 0; j < points.size(); ++j) {
+    const TerPoint& point = points[j];
+    number(point.offset);
+    number(point.height);
+    number(j + 1 == points.size() ? kSectionEndLayer : point.layer);
+    // A quote inside the name would end the field early.
+    std::string& name = workText.emplace_back("\"");
+    name += point.name;
+    std::replace(name.begin() + 1, name.end(), '"', '\'');
+    name += '"';
   }
+}
+
+void finishTerText(std::vector<std::string>& workText, int sectionCount, double firstChainage,
+                   double lastChainage, double rangeEnd,
+                   const std::function<void(const std::string&)>& log) {
+  if (sectionCount < 3 || workText.size() < 2) return;
+  workText[1] = "Teren z Merilonu,0," + fixed2(firstChainage) + "," + fixed2(lastChainage) + "," +
+                formatInt(sectionCount - 1);
+  if (!log) return;
+  log("Wygenerowano teren");
+  log("Zakres pikietaży: " + fixed2(firstChainage) + " - " + fixed2(rangeEnd));
+  log("Liczba poprzeczek: " + formatInt(sectionCount));
 }
 
 }  // namespace merilon

@@ -44,6 +44,24 @@ inline constexpr int kMaxSections = 2000;
 // The layer value written on the last point of every section.
 inline constexpr double kSectionEndLayer = -9999999;
 
+// One point of a section as the .TER text holds it.
+struct TerPoint {
+  double offset = 0;  // negative to the left of the axis
+  double height = 0;
+  double layer = 0;   // the last point of a section is written with kSectionEndLayer
+  std::string name;   // UTF-8, written in quotes
+};
+
+// The .TER text: its two opening lines, then a section at a time, then the closing that fills
+// in the second line and logs the run when three or more sections were written (with fewer the
+// second line keeps its placeholder, as the road-design system expects).
+void startTerText(std::vector<std::string>& workText);
+void appendTerSection(std::vector<std::string>& workText, double chainage,
+                      const std::vector<TerPoint>& points);
+void finishTerText(std::vector<std::string>& workText, int sectionCount, double firstChainage,
+                   double lastChainage, double rangeEnd,
+                   const std::function<void(const std::string&)>& log);
+
 // Fills the per-point work arrays of the store: chainage and offset on the alignment, the axis
 // flag, the layer depth (+pavement, -humus thickness) and the use flag (1 candidate, -1
 // candidate with a layer code, 0 excluded). Points outside the bounds get chainage -99999999.

@@ -10,6 +10,7 @@
 #include "alignment/alignment_geometry.h"
 #include "alignment/cross_section_dialog.h"
 #include "alignment/landxml_alignment.h"
+#include "cli/alignment_args.h"
 #include "cli/cli_args.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
@@ -79,6 +80,21 @@ int readAlignmentArgument(const std::string& name, const std::optional<std::stri
   return kExitOk;
 }
 
+std::string ChainageSpan::text() const {
+  return "od " + formatGeneral(low) + " do " + formatGeneral(high);
+}
+
+ChainageSpan chainageSpan(const Alignment& alignment) {
+  ChainageSpan span;
+  span.low = span.high = alignment.chainage[static_cast<std::size_t>(alignment.first)];
+  for (int k = alignment.first; k <= alignment.count; ++k) {
+    const double c = alignment.chainage[static_cast<std::size_t>(k)];
+    span.low = std::min(span.low, c);
+    span.high = std::max(span.high, c);
+  }
+  return span;
+}
+
 namespace {
 
 // Takes "--alignment-name NAME" out of the words of station and project.
@@ -95,26 +111,6 @@ bool takeAlignmentName(std::vector<std::string>& words, std::optional<std::strin
 }
 
 std::string fixed6(double v) { return formatFixed(v, 6); }
-
-// The chainages the alignment's main points span.
-struct ChainageSpan {
-  double low = 0, high = 0;
-  bool holds(double c, double tolerance = 0) const {
-    return c >= low - tolerance && c <= high + tolerance;
-  }
-  std::string text() const { return "od " + formatGeneral(low) + " do " + formatGeneral(high); }
-};
-
-ChainageSpan chainageSpan(const Alignment& alignment) {
-  ChainageSpan span;
-  span.low = span.high = alignment.chainage[static_cast<std::size_t>(alignment.first)];
-  for (int k = alignment.first; k <= alignment.count; ++k) {
-    const double c = alignment.chainage[static_cast<std::size_t>(k)];
-    span.low = std::min(span.low, c);
-    span.high = std::max(span.high, c);
-  }
-  return span;
-}
 
 // The projection stops within this distance of the foot, so a foot that near an end of the
 // alignment is still on it.
@@ -197,6 +193,14 @@ int runSections(const std::vector<std::string>& words, const CliEnvironment& env
   CliArgs args;
   if (const int status = parseCommandArgs("sections", words, args); status != kExitOk)
     return status;
+  if (args.has("from-surface")) return runSurfaceSections(args, env);
+  // Without the model these would be passed over, and the sections would not be those asked for.
+  for (const char* option : {"step", "at", "main-points", "max-edge"}) {
+    if (args.option(option) || args.has(option)) {
+      return cliFail(kExitUsage, std::string("opcja --") + option +
+                                     " dotyczy tylko przekrojów z --from-surface");
+    }
+  }
   if (args.positional.size() != 2 || !args.option("o")) {
     return usageError("sections");
   }

@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace merilon {
-class Alignment;
-}
-
 namespace merilon::cli {
 
 class CliPlatform;
+struct CliArgs;
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 1;
@@ -47,12 +44,9 @@ int runSectionsPdf(const std::vector<std::string>& words, const CliEnvironment& 
 int runGrid(const std::vector<std::string>& words, const CliEnvironment& env);
 int runContours(const std::vector<std::string>& words, const CliEnvironment& env);
 int runHeight(const std::vector<std::string>& words, const CliEnvironment& env);
-
-// Reads the alignment file (.TRS, .TRW or LandXML; `wanted` names the alignment of a LandXML
-// file that holds several): kExitOk, or another exit status with the message when it cannot be
-// used.
-int readAlignmentArgument(const std::string& name, const std::optional<std::string>& wanted,
-                          CliPlatform& platform, Alignment& alignment);
+int runProfile(const std::vector<std::string>& words, const CliEnvironment& env);
+// sections with --from-surface: the sections of the terrain model.
+int runSurfaceSections(const CliArgs& args, const CliEnvironment& env);
 
 // Every command.
 const std::vector<CliCommand>& cliCommands();

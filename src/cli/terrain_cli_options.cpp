@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "alignment/alignment.h"
+#include "cli/alignment_args.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"

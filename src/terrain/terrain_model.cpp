@@ -109,6 +109,8 @@ struct TerrainModel::Impl {
   MillimetreKey keyOfId(std::int32_t id) const { return keyOf(vertexOfId(id)->point()); }
 
   bool inside(FaceHandle f) const { return !cdt.is_infinite(f) && f->info().inside; }
+  // The height of triangle f's plane at (x, y).
+  static double planeHeight(FaceHandle f, double x, double y);
 
   void changed() {
     ++revision;
@@ -521,6 +523,22 @@ void TerrainModel::Impl::attachPoint(int index, const StorePoint& p,
   around.push_back(nv);
 }
 
+double TerrainModel::Impl::planeHeight(FaceHandle f, double x, double y) {
+  // Linear in the triangle, relative to its first vertex (national-grid coordinates lose
+  // nothing to cancellation).
+  const Point& a = f->vertex(0)->point();
+  const Point& b = f->vertex(1)->point();
+  const Point& c = f->vertex(2)->point();
+  const double za = f->vertex(0)->info().z;
+  const double bx = b.x() - a.x(), by = b.y() - a.y();
+  const double cx = c.x() - a.x(), cy = c.y() - a.y();
+  const double px = x - a.x(), py = y - a.y();
+  const double d = bx * cy - cx * by;
+  const double wb = (px * cy - cx * py) / d;
+  const double wc = (bx * py - px * by) / d;
+  return za + wb * (f->vertex(1)->info().z - za) + wc * (f->vertex(2)->info().z - za);
+}
+
 void TerrainModel::Impl::rebuildMesh() const {
   mesh = TerrainMesh{};
   box = WorldBox{};
@@ -623,19 +641,7 @@ std::optional<double> TerrainModel::heightAt(double x, double y) const {
     if (type != Cdt::EDGE || !m.inside(f->neighbor(li))) return std::nullopt;
     f = f->neighbor(li);
   }
-  // Linear in the triangle, relative to its first vertex (national-grid coordinates lose
-  // nothing to cancellation).
-  const Point& a = f->vertex(0)->point();
-  const Point& b = f->vertex(1)->point();
-  const Point& c = f->vertex(2)->point();
-  const double za = f->vertex(0)->info().z;
-  const double bx = b.x() - a.x(), by = b.y() - a.y();
-  const double cx = c.x() - a.x(), cy = c.y() - a.y();
-  const double px = x - a.x(), py = y - a.y();
-  const double d = bx * cy - cx * by;
-  const double wb = (px * cy - cx * py) / d;
-  const double wc = (bx * py - px * by) / d;
-  return za + wb * (f->vertex(1)->info().z - za) + wc * (f->vertex(2)->info().z - za);
+  return Impl::planeHeight(f, x, y);
 }
 
 const TerrainMesh& TerrainModel::mesh() const {
@@ -686,6 +692,95 @@ void TerrainModel::updatePoint(const PointStore& points, int index) {
     clear();
   }
   m.changed();
+}
+
+void TerrainModel::crossingsAlong(double x0, double y0, double x1, double y1,
+                                  std::vector<TerrainCrossing>& out) const {
+  out.clear();
+  const Impl& m = *impl_;
+  const double dx = x1 - x0, dy = y1 - y0;
+  if (!m.built || m.cdt.dimension() < 2 || !std::isfinite(x0) || !std::isfinite(y0) ||
+      !std::isfinite(x1) || !std::isfinite(y1) || (dx == 0 && dy == 0)) {
+    return;
+  }
+  // Where the line meets one side of a triangle: the line's parameter, the side's (0 at its
+  // first end) and the height there, linear along the side so that both triangles of a side
+  // give the same.
+  struct Hit {
+    double t = 0, s = 0;
+    int edge = -1;
+  };
+  // Parameters this close count as one place (a tenth of a micrometre on a 100 m line).
+  constexpr double kSame = 1e-9;
+  constexpr double kOnEnd = 1e-9;
+  auto onBreakline = [&](FaceHandle f, const Hit& h) {
+    const VertexHandle a = f->vertex(Cdt::cw(h.edge)), b = f->vertex(Cdt::ccw(h.edge));
+    if (h.s <= kOnEnd) return m.cdt.are_there_incident_constraints(a);
+    if (h.s >= 1 - kOnEnd) return m.cdt.are_there_incident_constraints(b);
+    return f->is_constrained(h.edge);
+  };
+  // A triangle's entry that is no place already found comes after a stretch outside the model.
+  auto add = [&](double t, double x, double y, double z, bool line, bool entry) {
+    if (!out.empty() && t - out.back().t <= kSame) {
+      out.back().onBreakline = out.back().onBreakline || line;
+      return;
+    }
+    out.push_back(TerrainCrossing{t, x, y, z, line, entry && !out.empty()});
+  };
+  // The walk starts in the triangle holding the line's start (outside the hull: where the line
+  // enters it).
+  const FaceHandle first = m.cdt.locate(Point(x0, y0), m.hint);
+  Cdt::Line_face_circulator walk = m.cdt.line_walk(Point(x0, y0), Point(x1, y1), first);
+  if (walk.is_empty()) return;
+  const Cdt::Line_face_circulator start = walk;
+  bool enteredHull = false;
+  do {
+    const FaceHandle f = walk;
+    if (m.cdt.is_infinite(f)) {
+      // The hull is convex: once the line has left it, it does not come back.
+      if (enteredHull) break;
+      continue;
+    }
+    enteredHull = true;
+    // The part of the line inside the triangle, from its sides (relative to the line's start,
+    // so that national-grid coordinates lose nothing).
+    Hit in{2, 0, -1}, outHit{-1, 0, -1};
+    for (int i = 0; i < 3; ++i) {
+      const Point& a = f->vertex(Cdt::cw(i))->point();
+      const Point& b = f->vertex(Cdt::ccw(i))->point();
+      const double ax = a.x() - x0, ay = a.y() - y0;
+      const double ex = b.x() - a.x(), ey = b.y() - a.y();
+      const double denom = dx * ey - dy * ex;
+      if (denom == 0) continue;  // the line runs along this side: the other two bound it
+      const double t = (ax * ey - ay * ex) / denom;
+      const double side = (ax * dy - ay * dx) / denom;
+      if (side < -kOnEnd || side > 1 + kOnEnd) continue;
+      const double s = std::clamp(side, 0.0, 1.0);
+      if (t < in.t) in = Hit{t, s, i};
+      if (t > outHit.t) outHit = Hit{t, s, i};
+    }
+    if (in.edge < 0) continue;
+    if (in.t >= 1) break;  // past the line's end
+    if (outHit.t <= 0 || !m.inside(f)) continue;
+    // The next line (the next section, the next chord) starts near this one's start.
+    if (out.empty()) m.hint = f;
+    auto sidePoint = [&](const Hit& h, bool entry) {
+      if (h.t < 0 || h.t > 1) {
+        const double t = h.t < 0 ? 0.0 : (h.t > 1 ? 1.0 : h.t);
+        const double x = x0 + t * dx, y = y0 + t * dy;
+        add(t, x, y, m.planeHeight(f, x, y), false, entry);
+        return;
+      }
+      const VertexHandle a = f->vertex(Cdt::cw(h.edge)), b = f->vertex(Cdt::ccw(h.edge));
+      const double x = a->point().x() + h.s * (b->point().x() - a->point().x());
+      const double y = a->point().y() + h.s * (b->point().y() - a->point().y());
+      const double z = a->info().z + h.s * (b->info().z - a->info().z);
+      add(h.t, x, y, z, onBreakline(f, h), entry);
+    };
+    sidePoint(in, true);
+    sidePoint(outHit, false);
+    if (outHit.t >= 1) break;
+  } while (++walk != start);
 }
 
 }  // namespace merilon

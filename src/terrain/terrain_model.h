@@ -48,6 +48,17 @@ struct TerrainBuildReport {
   double seconds = 0;
 };
 
+// Where a straight line on the plan meets the model's surface: at its ends when they lie inside
+// the model and wherever it crosses a triangle edge (through a vertex counts once).
+struct TerrainCrossing {
+  double t = 0;  // along the line: 0 at its start, 1 at its end
+  double x = 0, y = 0, z = 0;
+  // On a breakline: across a kept edge or through a vertex of one.
+  bool onBreakline = false;
+  // The line ran outside the model between the previous crossing and this one.
+  bool afterGap = false;
+};
+
 // Called now and then with the share done (0..100); returns false to stop the building.
 using TerrainProgress = std::function<bool(int percent)>;
 
@@ -71,6 +82,12 @@ class TerrainModel {
   // Linear in the triangle holding (x, y); nothing outside the model. Repeated queries walk on
   // from the triangle found last.
   std::optional<double> heightAt(double x, double y) const;
+
+  // The crossings of the line from (x0, y0) to (x1, y1), in order from its start, replacing what
+  // `out` held; none when the line misses the model. The walk follows the line from triangle to
+  // triangle (starting where the last query ended), so its cost grows with the triangles crossed.
+  void crossingsAlong(double x0, double y0, double x1, double y1,
+                      std::vector<TerrainCrossing>& out) const;
 
   // The triangles inside the border, made again only after a change.
   const TerrainMesh& mesh() const;

@@ -181,7 +181,16 @@ ProgramHelp makeCliHelp() {
        "nawierzchni i humusu w ich symbolach i zapisuje plik .TER. Opcje są polami okna; pole "
        "pominięte ma wartość domyślną okna. Kody i grubości zapamiętane dla pliku punktów "
        "(MERI_PARAM.knf) zastępują domyślne podane niżej. Dziennik podaje zakres pikietaży i "
-       "liczbę przekrojów.",
+       "liczbę przekrojów. Z opcją --from-surface przekroje pochodzą z modelu terenu punktów: "
+       "co krok od pikietażu początkowego (pikietaż końcowy ma zawsze przekrój), w punktach "
+       "głównych trasy (--main-points) i w pikietażach --at, każdy pikietaż raz (porównywane z "
+       "dokładnością do centymetra). Każdy przekrój biegnie prostopadle do osi od --left do "
+       "--right i ma punkt na każdym przecięciu boku trójkąta modelu, na osi i na obu końcach, "
+       "gdy leżą w modelu; punkt, którego wysokość różni się od prostej przez sąsiednie mniej "
+       "niż --accuracy, jest pomijany (poza końcami, osią i liniami nieciągłości, które niosą "
+       "kod swojej linii jako nazwę). Części poza modelem są pomijane; przekrój w całości poza "
+       "modelem jest pomijany i liczony w dzienniku. Opcje --range, --single, --boundary-codes, "
+       "kody i grubości dotyczą tylko przekrojów z punktów pomiaru.",
        {{"-o", "WYJŚCIE.TER", "plik przekrojów do zapisania (rozszerzenie .TER jest wymuszane)"},
         {"--from", "PIKIETAŻ", "pikietaż początkowy w metrach; domyślnie początek trasy"},
         {"--to", "PIKIETAŻ", "pikietaż końcowy w metrach; domyślnie koniec trasy"},
@@ -209,9 +218,20 @@ ProgramHelp makeCliHelp() {
         {"--pavement2-thickness", "GRUBOŚĆ", "grubość nawierzchni 2 w metrach; domyślnie 0.30"},
         {"--humus1-thickness", "GRUBOŚĆ", "grubość humusu 1 w metrach; domyślnie 0.50"},
         {"--humus2-thickness", "GRUBOŚĆ", "grubość humusu 2 w metrach; domyślnie 0.30"},
+        {"--from-surface", "",
+         "przekroje z modelu terenu zamiast z punktów pomierzonych wzdłuż linii przekrojów; "
+         "--accuracy jest wtedy tolerancją wysokości w metrach (domyślnie 0.01)"},
+        {"--step", "KROK",
+         "z --from-surface: odstęp przekrojów w metrach, liczony od pikietażu początkowego, ponad "
+         "0; domyślnie 10"},
+        {"--main-points", "", "z --from-surface: także przekroje w punktach głównych trasy"},
+        {"--at", "P1;P2;...",
+         "z --from-surface: także przekroje w tych pikietażach (rozdzielonych średnikami); "
+         "pikietaże spoza zakresu są pomijane i wymieniane w dzienniku"},
         kAlignmentName,
         kForce},
        "merilon-cli sections droga.meri examples/droga_trasa.TRS -o droga.TER --range 2"});
+  for (OptionHelp& o : terrainOptions()) p.commands.back().options.push_back(o);
 
   p.commands.push_back(
       {"export-dxf",
@@ -383,6 +403,27 @@ ProgramHelp makeCliHelp() {
          "modelu; zbyt wiele warstwic dla cięcia jest błędem (kod 2). Transformacja DXFWY z "
          "merilon.knf jest stosowana bez pytania i odnotowana na standardowym wyjściu błędów.",
          options, "merilon-cli contours droga.meri -o warstwice.dxf --interval 0.25"});
+  }
+
+  {
+    std::vector<OptionHelp> options = {
+        {"-o", "WYJŚCIE.txt", "profil do zapisania (rozszerzenie .txt jest wymuszane)"},
+        {"--from", "PIKIETAŻ", "pikietaż początkowy w metrach; domyślnie początek trasy"},
+        {"--to", "PIKIETAŻ", "pikietaż końcowy w metrach; domyślnie koniec trasy"},
+        kAlignmentName};
+    for (OptionHelp& o : terrainOptions()) options.push_back(o);
+    options.push_back(kForce);
+    p.commands.push_back(
+        {"profile", "profile PUNKTY.meri TRASA -o WYJŚCIE.txt [--from P] [--to P] [--max-edge M] "
+                    "[--force]",
+         "profil podłużny terenu wzdłuż osi trasy z modelu terenu",
+         "Buduje model terenu punktów i zapisuje wysokość terenu na osi trasy w każdym "
+         "przecięciu osi z bokiem trójkąta modelu, w każdym punkcie głównym trasy i na obu końcach "
+         "zakresu, gdy leżą w modelu: wiersze \"pikietaż,wysokość\" z dwoma miejscami po kropce, "
+         "rosnąco, każdy pikietaż raz, w stronie kodowej 1250 z CR LF. Łuki są śledzone cięciwami "
+         "odchodzącymi od osi najwyżej o milimetr. Pusty zakres pikietaży jest błędem (kod 2); "
+         "plik PDF nie jest jeszcze tworzony (kod 1).",
+         options, "merilon-cli profile droga.meri examples/droga_trasa.TRS -o profil.txt"});
   }
 
   p.sections = {

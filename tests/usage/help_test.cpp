@@ -32,7 +32,7 @@ const std::string kCli = MERILON_CLI;
 
 TEST(CliHelp, EachCommandSaysWhatItDoesWithEveryOptionAndAnExample) {
   const usage::ProgramHelp& help = usage::cliHelp();
-  ASSERT_GE(help.commands.size(), 14u);  // every command of the program, each checked below
+  ASSERT_GE(help.commands.size(), 15u);  // every command of the program, each checked below
   for (const usage::CommandHelp& c : help.commands) {
     const Outcome r = run("'" + kCli + "' " + c.name + " --help");
     EXPECT_EQ(r.status, 0) << c.name;
