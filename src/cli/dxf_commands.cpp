@@ -129,7 +129,7 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
     if (wantLines) {
       CodeLinesReport report;
       Alignment* axis = program->alignment.count > 0 ? &program->alignment : nullptr;
-      lines = codeLines(program->points, axis, CodeLineSettings{}, report);
+      lines = codeLines(program->points, axis, terrainOptions.codeLineSettings, report);
       for (const std::string& line : codeLinesLog(report)) {
         std::fprintf(stderr, "%s\n", line.c_str());
       }

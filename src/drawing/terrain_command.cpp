@@ -118,7 +118,7 @@ TerrainBuildOutcome buildTerrainModel(Program& program) {
     platform.processPendingEvents();
     return stopWanted();
   };
-  TerrainSources lines;
+  CollectedTerrainLines lines;
   std::string error;
   const TerrainSourcesStatus read = collectTerrainSources(program.points, loadedAlignment(program),
                                                           sources, sourceHooks, lines, error);
