@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "drawing/scene.h"
@@ -35,9 +36,16 @@ class SegmentPainter {
     ++work;
     const auto piece = t_.pen.penLineTo(p.u, p.v);
     if (!piece) return;
-    lines_.push_back({toPixel(piece->fromU), toPixel(height_ - piece->fromV), toPixel(piece->toU),
-                      toPixel(height_ - piece->toV)});
-    if (lines_.size() == kRun) flush();
+    const PixelSegment s{toPixel(piece->fromU), toPixel(height_ - piece->fromV),
+                         toPixel(piece->toU), toPixel(height_ - piece->toV)};
+    lines_.push_back(s);
+    if (doubled) {
+      // A second line a pixel beside the first, across its direction: two pixels wide, drawn
+      // in one run with the thin lines instead of segment by segment as a wide pen is.
+      const bool flat = std::abs(s.x2 - s.x1) >= std::abs(s.y2 - s.y1);
+      lines_.push_back({s.x1 + !flat, s.y1 + flat, s.x2 + !flat, s.y2 + flat});
+    }
+    if (lines_.size() >= kRun) flush();
   }
   void flush() {
     if (lines_.empty()) return;
@@ -45,6 +53,8 @@ class SegmentPainter {
     lines_.clear();
   }
   long work = 0;
+  // Each segment drawn twice, a pixel apart (a two-pixel line on the surface).
+  bool doubled = false;
 
  private:
   DrawTarget& t_;
@@ -156,8 +166,11 @@ bool TerrainPicture::drawContours(DrawTarget& t, bool blackPrint, double labelSi
   // Intermediate contours first, index contours over them.
   for (const bool index : {false, true}) {
     t.setPenColour(colour);
-    t.setPenWidth(index ? 2 : 1);
+    // On the surface the index contours are doubled thin lines; on paper a wide pen.
+    const bool doubled = index && t.printMode == 0;
+    t.setPenWidth(index && !doubled ? 2 : 1);
     SegmentPainter paint(t);
+    paint.doubled = doubled;
     for (std::size_t k = 0; k < visits; ++k) {
       const ContourPolyline& line =
           contours_.lines[all ? k : static_cast<std::size_t>(near_[k] - 1)];
