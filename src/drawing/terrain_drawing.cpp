@@ -85,10 +85,40 @@ WorldBox polylineBox(const ContourSet& c, const ContourPolyline& line) {
   return b;
 }
 
+// Bit e of a triangle's mask draws its edge from vertex e to vertex e + 1. An inner edge runs
+// both ways in its two triangles (both counter-clockwise) and is drawn where it runs from the
+// lower vertex number; a border edge, in one triangle only, is drawn whichever way it runs.
+std::vector<std::uint8_t> edgesToDraw(const TerrainMesh& mesh) {
+  const auto key = [](std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::uint64_t>(a) << 32 | b;
+  };
+  std::vector<std::uint64_t> rising;
+  rising.reserve(mesh.triangles.size() * 3 / 2 + 1);
+  for (const auto& t : mesh.triangles) {
+    for (int e = 0; e < 3; ++e) {
+      if (t[e] < t[(e + 1) % 3]) rising.push_back(key(t[e], t[(e + 1) % 3]));
+    }
+  }
+  std::sort(rising.begin(), rising.end());
+  std::vector<std::uint8_t> mask(mesh.triangles.size(), 0);
+  for (std::size_t k = 0; k < mesh.triangles.size(); ++k) {
+    const auto& t = mesh.triangles[k];
+    for (int e = 0; e < 3; ++e) {
+      const std::uint32_t a = t[e], b = t[(e + 1) % 3];
+      if (a < b || !std::binary_search(rising.begin(), rising.end(), key(b, a))) {
+        mask[k] |= static_cast<std::uint8_t>(1u << e);
+      }
+    }
+  }
+  return mask;
+}
+
 }  // namespace
 
 void TerrainPicture::clear() {
   valid_ = false;
+  edgeMaskValid_ = false;
+  edgeMask_.clear();
   contours_.clear();
   triangles_.build({});
   contourLines_.build({});
@@ -99,6 +129,7 @@ ContourStatus TerrainPicture::update(const TerrainModel& model, double interval,
   if (sameModel && interval == interval_ && indexEvery == indexEvery_) return status_;
   const TerrainMesh& mesh = model.mesh();
   if (!sameModel) {
+    edgeMaskValid_ = false;
     std::vector<WorldBox> boxes(mesh.triangles.size() + 1);
     for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
       boxes[t + 1] = triangleBox(mesh, mesh.triangles[t]);
@@ -125,6 +156,10 @@ ContourStatus TerrainPicture::update(const TerrainModel& model, double interval,
 bool TerrainPicture::drawTriangles(DrawTarget& t, const TerrainMesh& mesh, bool blackPrint,
                                    const std::function<bool()>& progress) {
   if (!t.canvas || mesh.triangles.empty()) return true;
+  if (!edgeMaskValid_ || edgeMask_.size() != mesh.triangles.size()) {
+    edgeMask_ = edgesToDraw(mesh);
+    edgeMaskValid_ = true;
+  }
   t.setPenWidth(1);
   t.setPenColour(blackPrint ? ColourTable::kBlack : kTriangleColour);
   bool all = false;
@@ -133,11 +168,14 @@ bool TerrainPicture::drawTriangles(DrawTarget& t, const TerrainMesh& mesh, bool 
   SegmentPainter paint(t);
   long nextProgress = kProgressWork;
   for (std::size_t k = 0; k < visits; ++k) {
-    const auto& tri = mesh.triangles[all ? k : static_cast<std::size_t>(near_[k] - 1)];
+    const std::size_t at = all ? k : static_cast<std::size_t>(near_[k] - 1);
+    const auto& tri = mesh.triangles[at];
+    const std::uint8_t mask = edgeMask_[at];
     const ViewPoint p[3] = {paint.screen(mesh.x[tri[0]], mesh.y[tri[0]]),
                             paint.screen(mesh.x[tri[1]], mesh.y[tri[1]]),
                             paint.screen(mesh.x[tri[2]], mesh.y[tri[2]])};
     for (int e = 0; e < 3; ++e) {
+      if (!(mask & (1u << e))) continue;
       const ViewPoint& a = p[e];
       const ViewPoint& b = p[(e + 1) % 3];
       if (SegmentPainter::samePixel(a, b)) continue;
