@@ -29,7 +29,11 @@ class SegmentPainter {
 
   ViewPoint screen(double x, double y) const { return view_.worldToScreen(x, y); }
   static bool samePixel(const ViewPoint& a, const ViewPoint& b) {
-    return std::lround(a.u) == std::lround(b.u) && std::lround(a.v) == std::lround(b.v);
+    return std::lrint(a.u) == std::lrint(b.u) && std::lrint(a.v) == std::lrint(b.v);
+  }
+  // Within the pixel of `b` or one next to it.
+  static bool nearPixel(const ViewPoint& a, const ViewPoint& b) {
+    return std::fabs(a.u - b.u) < 1 && std::fabs(a.v - b.v) < 1;
   }
   void moveTo(const ViewPoint& p) { t_.pen.penMoveTo(p.u, p.v); }
   void lineTo(const ViewPoint& p) {
@@ -219,8 +223,8 @@ bool TerrainPicture::drawContours(DrawTarget& t, bool blackPrint, double labelSi
       const ViewPoint first = last;
       for (std::size_t v = line.first + 1; v < end; ++v) {
         const ViewPoint p = paint.screen(contours_.x[v], contours_.y[v]);
-        // Vertices within the pixel of the last one drawn add nothing to the picture.
-        if (v + 1 < end && SegmentPainter::samePixel(p, last)) continue;
+        // Vertices less than a pixel from the last one drawn add nothing to the picture.
+        if (v + 1 < end && SegmentPainter::nearPixel(p, last)) continue;
         paint.lineTo(p);
         last = p;
       }
