@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "drawing/scene.h"
@@ -28,16 +29,27 @@ class SegmentPainter {
 
   ViewPoint screen(double x, double y) const { return view_.worldToScreen(x, y); }
   static bool samePixel(const ViewPoint& a, const ViewPoint& b) {
-    return std::lround(a.u) == std::lround(b.u) && std::lround(a.v) == std::lround(b.v);
+    return std::lrint(a.u) == std::lrint(b.u) && std::lrint(a.v) == std::lrint(b.v);
+  }
+  // Within the pixel of `b` or one next to it.
+  static bool nearPixel(const ViewPoint& a, const ViewPoint& b) {
+    return std::fabs(a.u - b.u) < 1 && std::fabs(a.v - b.v) < 1;
   }
   void moveTo(const ViewPoint& p) { t_.pen.penMoveTo(p.u, p.v); }
   void lineTo(const ViewPoint& p) {
     ++work;
     const auto piece = t_.pen.penLineTo(p.u, p.v);
     if (!piece) return;
-    lines_.push_back({toPixel(piece->fromU), toPixel(height_ - piece->fromV), toPixel(piece->toU),
-                      toPixel(height_ - piece->toV)});
-    if (lines_.size() == kRun) flush();
+    const PixelSegment s{toPixel(piece->fromU), toPixel(height_ - piece->fromV),
+                         toPixel(piece->toU), toPixel(height_ - piece->toV)};
+    lines_.push_back(s);
+    if (doubled) {
+      // A second line a pixel beside the first, across its direction: two pixels wide, drawn
+      // in one run with the thin lines instead of segment by segment as a wide pen is.
+      const bool flat = std::abs(s.x2 - s.x1) >= std::abs(s.y2 - s.y1);
+      lines_.push_back({s.x1 + !flat, s.y1 + flat, s.x2 + !flat, s.y2 + flat});
+    }
+    if (lines_.size() >= kRun) flush();
   }
   void flush() {
     if (lines_.empty()) return;
@@ -45,6 +57,8 @@ class SegmentPainter {
     lines_.clear();
   }
   long work = 0;
+  // Each segment drawn twice, a pixel apart (a two-pixel line on the surface).
+  bool doubled = false;
 
  private:
   DrawTarget& t_;
@@ -75,10 +89,40 @@ WorldBox polylineBox(const ContourSet& c, const ContourPolyline& line) {
   return b;
 }
 
+// Bit e of a triangle's mask draws its edge from vertex e to vertex e + 1. An inner edge runs
+// both ways in its two triangles (both counter-clockwise) and is drawn where it runs from the
+// lower vertex number; a border edge, in one triangle only, is drawn whichever way it runs.
+std::vector<std::uint8_t> edgesToDraw(const TerrainMesh& mesh) {
+  const auto key = [](std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::uint64_t>(a) << 32 | b;
+  };
+  std::vector<std::uint64_t> rising;
+  rising.reserve(mesh.triangles.size() * 3 / 2 + 1);
+  for (const auto& t : mesh.triangles) {
+    for (int e = 0; e < 3; ++e) {
+      if (t[e] < t[(e + 1) % 3]) rising.push_back(key(t[e], t[(e + 1) % 3]));
+    }
+  }
+  std::sort(rising.begin(), rising.end());
+  std::vector<std::uint8_t> mask(mesh.triangles.size(), 0);
+  for (std::size_t k = 0; k < mesh.triangles.size(); ++k) {
+    const auto& t = mesh.triangles[k];
+    for (int e = 0; e < 3; ++e) {
+      const std::uint32_t a = t[e], b = t[(e + 1) % 3];
+      if (a < b || !std::binary_search(rising.begin(), rising.end(), key(b, a))) {
+        mask[k] |= static_cast<std::uint8_t>(1u << e);
+      }
+    }
+  }
+  return mask;
+}
+
 }  // namespace
 
 void TerrainPicture::clear() {
   valid_ = false;
+  edgeMaskValid_ = false;
+  edgeMask_.clear();
   contours_.clear();
   triangles_.build({});
   contourLines_.build({});
@@ -89,6 +133,7 @@ ContourStatus TerrainPicture::update(const TerrainModel& model, double interval,
   if (sameModel && interval == interval_ && indexEvery == indexEvery_) return status_;
   const TerrainMesh& mesh = model.mesh();
   if (!sameModel) {
+    edgeMaskValid_ = false;
     std::vector<WorldBox> boxes(mesh.triangles.size() + 1);
     for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
       boxes[t + 1] = triangleBox(mesh, mesh.triangles[t]);
@@ -115,6 +160,10 @@ ContourStatus TerrainPicture::update(const TerrainModel& model, double interval,
 bool TerrainPicture::drawTriangles(DrawTarget& t, const TerrainMesh& mesh, bool blackPrint,
                                    const std::function<bool()>& progress) {
   if (!t.canvas || mesh.triangles.empty()) return true;
+  if (!edgeMaskValid_ || edgeMask_.size() != mesh.triangles.size()) {
+    edgeMask_ = edgesToDraw(mesh);
+    edgeMaskValid_ = true;
+  }
   t.setPenWidth(1);
   t.setPenColour(blackPrint ? ColourTable::kBlack : kTriangleColour);
   bool all = false;
@@ -123,11 +172,14 @@ bool TerrainPicture::drawTriangles(DrawTarget& t, const TerrainMesh& mesh, bool 
   SegmentPainter paint(t);
   long nextProgress = kProgressWork;
   for (std::size_t k = 0; k < visits; ++k) {
-    const auto& tri = mesh.triangles[all ? k : static_cast<std::size_t>(near_[k] - 1)];
+    const std::size_t at = all ? k : static_cast<std::size_t>(near_[k] - 1);
+    const auto& tri = mesh.triangles[at];
+    const std::uint8_t mask = edgeMask_[at];
     const ViewPoint p[3] = {paint.screen(mesh.x[tri[0]], mesh.y[tri[0]]),
                             paint.screen(mesh.x[tri[1]], mesh.y[tri[1]]),
                             paint.screen(mesh.x[tri[2]], mesh.y[tri[2]])};
     for (int e = 0; e < 3; ++e) {
+      if (!(mask & (1u << e))) continue;
       const ViewPoint& a = p[e];
       const ViewPoint& b = p[(e + 1) % 3];
       if (SegmentPainter::samePixel(a, b)) continue;
@@ -156,8 +208,11 @@ bool TerrainPicture::drawContours(DrawTarget& t, bool blackPrint, double labelSi
   // Intermediate contours first, index contours over them.
   for (const bool index : {false, true}) {
     t.setPenColour(colour);
-    t.setPenWidth(index ? 2 : 1);
+    // On the surface the index contours are doubled thin lines; on paper a wide pen.
+    const bool doubled = index && t.printMode == 0;
+    t.setPenWidth(index && !doubled ? 2 : 1);
     SegmentPainter paint(t);
+    paint.doubled = doubled;
     for (std::size_t k = 0; k < visits; ++k) {
       const ContourPolyline& line =
           contours_.lines[all ? k : static_cast<std::size_t>(near_[k] - 1)];
@@ -168,8 +223,8 @@ bool TerrainPicture::drawContours(DrawTarget& t, bool blackPrint, double labelSi
       const ViewPoint first = last;
       for (std::size_t v = line.first + 1; v < end; ++v) {
         const ViewPoint p = paint.screen(contours_.x[v], contours_.y[v]);
-        // Vertices within the pixel of the last one drawn add nothing to the picture.
-        if (v + 1 < end && SegmentPainter::samePixel(p, last)) continue;
+        // Vertices less than a pixel from the last one drawn add nothing to the picture.
+        if (v + 1 < end && SegmentPainter::nearPixel(p, last)) continue;
         paint.lineTo(p);
         last = p;
       }

@@ -47,7 +47,11 @@ class TerrainPicture {
   int indexEvery_ = 0;
   ContourStatus status_ = ContourStatus::EmptyMesh;
   ContourSet contours_;
-  UnderlayIndex triangles_;     // triangle t is element t + 1
+  UnderlayIndex triangles_;  // triangle t is element t + 1
+  // Which edges of each triangle the triangles' layer draws (bit e: the edge from vertex e to the
+  // next): an edge two triangles share is drawn by one of them only. Made when first drawn.
+  std::vector<std::uint8_t> edgeMask_;
+  bool edgeMaskValid_ = false;
   UnderlayIndex contourLines_;  // polyline k is element k + 1
   std::vector<int> near_;
 };

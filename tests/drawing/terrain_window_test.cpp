@@ -260,36 +260,50 @@ TEST(TerrainWindowTest, AbortedBuildLeavesNoModel) {
 
 TEST(TerrainWindowTest, LayersInTheirColoursAndAllBlackInABlackPrint) {
   const ColourTable colours;
-  for (const bool black : {false, true}) {
+  // The surface in colour; a print (DRUKAR 1) in black, with a wide pen for index contours.
+  for (const bool print : {false, true}) {
     TerrainWindow t;
     t.w().ToolButtonClick(31);
     TerrainPicture& picture = t.w().terrainPicture;
     picture.update(t.p().terrain, 0.5, 5);
+    t.w().target.printMode = print ? 1 : 0;
     t.canvas.ops.clear();
-    picture.drawTriangles(t.w().target, t.p().terrain.mesh(), black, {});
+    picture.drawTriangles(t.w().target, t.p().terrain.mesh(), print, {});
     const std::size_t triangleLines = t.canvas.ops.size();
-    picture.drawContours(t.w().target, black, 8, {});
-    int grey = 0, brown = 0, thick = 0, others = 0, labels = 0;
-    for (const CanvasOp& op : t.canvas.ops) {
-      const Rgb expected = black ? colours[ColourTable::kBlack] : colours[kContourColour];
+    picture.drawContours(t.w().target, print, 8, {});
+    const Rgb contour = print ? colours[ColourTable::kBlack] : colours[kContourColour];
+    const Rgb triangle = print ? colours[ColourTable::kBlack] : colours[kTriangleColour];
+    int brown = 0, wide = 0, doubled = 0, others = 0, labels = 0;
+    const auto& ops = t.canvas.ops;
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+      const CanvasOp& op = ops[k];
       if (op.kind == CanvasOp::Text) {
-        labels += op.pen == expected;
+        labels += op.pen == contour;
         continue;
       }
-      grey += op.pen == (black ? colours[ColourTable::kBlack] : colours[kTriangleColour]);
-      brown += op.pen == expected;
-      thick += op.pen == expected && op.penWidth == 2;
-      others += op.pen != colours[kTriangleColour] && op.pen != expected;
+      others += op.pen != triangle && op.pen != contour;
+      if (k < triangleLines || op.pen != contour) continue;
+      ++brown;
+      wide += op.penWidth == 2;
+      // An index contour on the surface: the same segment again a pixel beside.
+      if (k + 1 < ops.size()) {
+        const CanvasOp& n = ops[k + 1];
+        const int dx = n.x1 - op.x1, dy = n.y1 - op.y1;
+        const bool continues = n.x1 == op.x2 && n.y1 == op.y2;  // the next segment of a line
+        doubled += !continues && n.x2 - op.x2 == dx && n.y2 - op.y2 == dy &&
+                   std::abs(dx) + std::abs(dy) == 1;
+      }
     }
     EXPECT_GT(triangleLines, 100u);
     EXPECT_GT(brown, 0);
-    EXPECT_GT(thick, 0);  // the index contours (every 2.5 m over 10 m of heights)
+    EXPECT_EQ(wide > 0, print);  // the index contours (every 2.5 m over 10 m of heights)
+    EXPECT_EQ(doubled > 0, !print);
     EXPECT_GT(labels, 0);
     EXPECT_EQ(others, 0);
     // Zoomed in, only the triangles near the view are drawn.
     t.w().view.scaleX = t.w().view.scaleY = 8;
     t.canvas.ops.clear();
-    picture.drawTriangles(t.w().target, t.p().terrain.mesh(), black, {});
+    picture.drawTriangles(t.w().target, t.p().terrain.mesh(), print, {});
     EXPECT_LT(t.canvas.ops.size(), triangleLines / 4);
   }
 }
