@@ -2,12 +2,14 @@
 
 #include <chrono>
 
+#include "dxf/dxf_export.h"
 #include "dxf/dxf_read_command.h"
 #include "platform/busy_cursor.h"
 #include "platform/number_text.h"
 #include "points/numeric_helpers.h"
 #include "shell/program.h"
 #include "terrain/code_lines.h"
+#include "terrain/contours.h"
 #include "terrain/dxf_breaklines.h"
 #include "terrain/height_grid.h"
 #include "terrain/terrain_log.h"
@@ -215,6 +217,27 @@ void saveHeightGridCommand(Program& program) {
                   formatInt(static_cast<long long>(grid.cols)) + " x " +
                   formatInt(static_cast<long long>(grid.rows)) + " oczek po " +
                   formatGeneral(cell) + " m");
+}
+
+bool terrainExportContent(Program& program, bool wantContours, bool wantCodeLines,
+                          ContourSet& contours, DxfTerrainContent& content) {
+  if (wantContours) {
+    if (!terrainCurrent(program) && buildTerrainModel(program) != TerrainBuildOutcome::Built) {
+      return false;
+    }
+    ContourOptions options;
+    options.interval = program.terrainSettings.contourInterval;
+    options.indexEvery = program.terrainSettings.indexEvery;
+    const ContourStatus status = computeContours(program.terrain.mesh(), options, contours);
+    if (status != ContourStatus::Done) {
+      showMessage(program.platform, MessageIcon::Warning, MessageButtons::Ok,
+                  "Generowanie rysunku DXF", contourStatusMessage(status, options));
+      return false;
+    }
+    content.contours = &contours;
+  }
+  if (wantCodeLines) content.codeLines = &currentCodeLines(program);
+  return true;
 }
 
 }  // namespace merilon

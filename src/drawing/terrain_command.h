@@ -10,9 +10,12 @@
 
 #include "terrain/terrain_line.h"
 
+
 namespace merilon {
 
 class Program;
+struct ContourSet;
+struct DxfTerrainContent;
 
 // The code lines drawn and the underlay's layers offered, as last gathered, with what they came
 // from, so that they are gathered again only after a change.
@@ -51,5 +54,12 @@ std::vector<std::string> underlayBreaklineLayers(Program& program);
 // "Zapisz siatkę wysokości (ASC)…": the cell size asked in its dialog, then the save dialog and
 // the grid over the model's extent.
 void saveHeightGridCommand(Program& program);
+
+// What "Generuj DXF3D" asks for its boxes "Warstwice" and "Linie z kodów": the contours of the
+// model (built first when there is none, with the settings of "Model terenu") into `contours`,
+// and the lines from point codes. False when the model could not be had (the build said why, or
+// was stopped): the export then writes nothing.
+bool terrainExportContent(Program& program, bool wantContours, bool wantCodeLines,
+                          ContourSet& contours, DxfTerrainContent& content);
 
 }  // namespace merilon

@@ -1,9 +1,11 @@
 #include "shell/program.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "points/numeric_helpers.h"
+#include "terrain/contours.h"
 
 namespace merilon {
 
@@ -22,6 +24,11 @@ Program::Program(Platform& platform_, ProgramOptions options_)
     pointTools.pointsReplaced(saved);
     // The model of other points is built again when next needed.
     dropTerrain(*this);
+  };
+  // The desktop's DXF export takes its contours and code lines from the drawing window's model.
+  FormDXF.terrainContent = [this, contours = std::make_shared<ContourSet>()](
+                               bool wantContours, bool wantCodeLines, DxfTerrainContent& content) {
+    return terrainExportContent(*this, wantContours, wantCodeLines, *contours, content);
   };
 }
 

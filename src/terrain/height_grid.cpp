@@ -53,10 +53,11 @@ void rasterise(const TerrainMesh& mesh, HeightGrid& grid) {
     const double fj0 = std::ceil((minY - grid.yllcorner) / c - 0.5 - kSlack);
     const double fj1 = std::floor((maxY - grid.yllcorner) / c - 0.5 + kSlack);
     if (!(fi1 >= 0 && fj1 >= 0 && fi0 < cols && fj0 < rows)) continue;
-    const std::ptrdiff_t i0 = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(fi0));
-    const std::ptrdiff_t i1 = std::min<std::ptrdiff_t>(cols - 1, static_cast<std::ptrdiff_t>(fi1));
-    const std::ptrdiff_t j0 = std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(fj0));
-    const std::ptrdiff_t j1 = std::min<std::ptrdiff_t>(rows - 1, static_cast<std::ptrdiff_t>(fj1));
+    // Clamped as doubles first: a triangle reaching to infinity has no whole column to convert.
+    const auto i0 = static_cast<std::ptrdiff_t>(std::max(0.0, fi0));
+    const auto i1 = static_cast<std::ptrdiff_t>(std::min(static_cast<double>(cols - 1), fi1));
+    const auto j0 = static_cast<std::ptrdiff_t>(std::max(0.0, fj0));
+    const auto j1 = static_cast<std::ptrdiff_t>(std::min(static_cast<double>(rows - 1), fj1));
     // Edge k runs from v[k] to v[k + 1], opposite v[k + 2]; inside lies left of a counter-
     // clockwise edge.
     Edge e[3];

@@ -36,7 +36,8 @@ using namespace terrain_detail;
 
 namespace {
 
-// Coordinates beyond this are no survey (and would overflow the millimetre keys).
+// Coordinates and heights beyond this are no survey (they would overflow the millimetre keys and
+// the interpolation along edges).
 constexpr double kMaxCoordinate = 1e9;
 constexpr std::size_t kExamples = 5;
 // Vertices inserted between two calls of the progress callback: a few milliseconds of work.
@@ -55,7 +56,7 @@ PointState storePoint(const PointStore& points, int i, StorePoint& p) {
   if (i < 1 || i > points.pointCount()) return PointState::NoHeight;
   p = {points.pointX[i], points.pointY[i], points.pointZ[i]};
   if (p.z == NO_VALUE_F) return PointState::NoHeight;
-  if (!std::isfinite(p.z) || !usableCoordinate(p.x) || !usableCoordinate(p.y)) {
+  if (!usableCoordinate(p.z) || !usableCoordinate(p.x) || !usableCoordinate(p.y)) {
     return PointState::Invalid;
   }
   return PointState::Usable;
@@ -159,7 +160,7 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
     bool valid = line.vertices.size() >= 2;
     bool flat = true;
     for (const TerrainLineVertex& v : line.vertices) {
-      if (!usableCoordinate(v.x) || !usableCoordinate(v.y) || !std::isfinite(v.z)) valid = false;
+      if (!usableCoordinate(v.x) || !usableCoordinate(v.y) || !usableCoordinate(v.z)) valid = false;
       if (v.z != 0) flat = false;
     }
     if (!valid) {
@@ -721,6 +722,8 @@ void TerrainModel::crossingsAlong(double x0, double y0, double x1, double y1,
   };
   // A triangle's entry that is no place already found comes after a stretch outside the model.
   auto add = [&](double t, double x, double y, double z, bool line, bool entry) {
+    // A sliver of no area gives no plane to take a height from: no place of a section.
+    if (!std::isfinite(z)) return;
     if (!out.empty() && t - out.back().t <= kSame) {
       out.back().onBreakline = out.back().onBreakline || line;
       return;

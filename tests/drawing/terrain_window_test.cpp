@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "drawing_fixture.h"
+#include "terrain/contours.h"
 #include "terrain/terrain_log.h"
 
 namespace merilon {
@@ -331,6 +332,45 @@ TEST(TerrainWindowTest, HeightGridOfThePlaneOverTheModelsExtent) {
   EXPECT_EQ(testing::readBytes(file),
             testing::crlf({"ncols 2", "nrows 2", "xllcorner 0", "yllcorner 0", "cellsize 50",
                            "NODATA_value -9999", "27.500 32.500", "17.500 22.500"}));
+}
+
+// "Generuj DXF3D" with "Warstwice" and "Linie z kodów": the contours of the window's model (built
+// first with the settings of "Model terenu" when there is none) and the code lines.
+TEST(TerrainWindowTest, DxfExportTakesTheWindowsModel) {
+  TerrainWindow t;
+  t.addPoint(300, 100, 101, "KR1");
+  t.addPoint(400, 150, 102, "KR1");
+  t.p().terrainSettings.contourInterval = 2;
+  ASSERT_TRUE(t.p().terrain.empty());
+  const auto exportDxf = [&](const std::string& name, bool contours, bool lines) {
+    t.main().Button7Click();
+    t.p().FormDXF.CheckBox7.checked = contours;
+    t.p().FormDXF.CheckBox8.checked = lines;
+    t.platform.saveAnswers = {t.folder / name};
+    t.p().FormDXF.Button1Click();
+    return testing::readBytes(t.folder / name);
+  };
+  const std::string drawing = exportDxf("teren.dxf", true, true);
+  ASSERT_FALSE(t.p().terrain.empty());
+  ContourOptions options;
+  options.interval = 2;
+  ContourSet expected;
+  ASSERT_EQ(computeContours(t.p().terrain.mesh(), options, expected), ContourStatus::Done);
+  const auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (auto at = drawing.find(text); at != std::string::npos; at = drawing.find(text, at + 1)) ++n;
+    return n;
+  };
+  ASSERT_GT(expected.lines.size(), 0u);
+  EXPECT_EQ(count("POLYLINE\r\n  8\r\nWARST"), expected.lines.size());
+  EXPECT_EQ(count("POLYLINE\r\n  8\r\nLINIE"), 1u);
+  // A point set too small for a model: the build says so and nothing is written.
+  t.p().points.clearPoints();
+  t.p().terrain.clear();
+  t.platform.messages.clear();
+  exportDxf("pusty.dxf", true, false);
+  EXPECT_FALSE(std::filesystem::exists(t.folder / "pusty.dxf"));
+  EXPECT_FALSE(t.platform.messages.empty());
 }
 
 }  // namespace
