@@ -13,7 +13,7 @@ const std::vector<CliCommand>& cliCommands() {
       {"render", &runRender},        {"sections-pdf", &runSectionsPdf},
       {"raw2txt", &runRaw2Txt},      {"height", &runHeight},
       {"grid", &runGrid},            {"contours", &runContours},
-      {"profile", &runProfile},
+      {"profile", &runProfile},      {"export-landxml", &runExportLandXml},
   };
   return commands;
 }

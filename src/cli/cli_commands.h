@@ -45,6 +45,7 @@ int runGrid(const std::vector<std::string>& words, const CliEnvironment& env);
 int runContours(const std::vector<std::string>& words, const CliEnvironment& env);
 int runHeight(const std::vector<std::string>& words, const CliEnvironment& env);
 int runProfile(const std::vector<std::string>& words, const CliEnvironment& env);
+int runExportLandXml(const std::vector<std::string>& words, const CliEnvironment& env);
 // sections with --from-surface: the sections of the terrain model.
 int runSurfaceSections(const CliArgs& args, const CliEnvironment& env);
 

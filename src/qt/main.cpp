@@ -17,6 +17,7 @@
 #include "drawing_dialogs_view.h"
 #include "drawing_window_view.h"
 #include "dxf_export_dialog_view.h"
+#include "landxml_export_dialog_view.h"
 #include "main_window_view.h"
 #include "point_dialogs_view.h"
 #include "project_catalogue_view.h"
@@ -28,6 +29,7 @@
 #include "start_arguments.h"
 #include "terrain_dialog_view.h"
 #include "usage/help_text.h"
+#include "usage/program_help.h"
 
 namespace {
 
@@ -130,6 +132,8 @@ int main(int argc, char** argv) {
   merilon::qt::RotationDialogView rotationView(program, platform, &drawingView);
   merilon::qt::PointSearchView pointSearchView(program, platform, &drawingView);
   merilon::qt::DxfExportDialogView dxfExportView(program, platform, &mainView);
+  merilon::qt::LandXmlExportDialogView landXmlExportView(program, platform, &mainView);
+  program.FormLandXML.applicationVersion = std::string(merilon::usage::programVersion());
   merilon::qt::PointGenerationView pointGenerationView(program, platform, &drawingView);
   merilon::qt::TerrainDialogView terrainDialogView(program, platform, &drawingView);
   merilon::qt::SectionViewerView sectionViewerView(program, platform);

@@ -216,6 +216,7 @@ void MainWindowView::buildMenus() {
   file->addSeparator();
   menuItem(file, "Zapisz Punkty", MenuCommand::SavePoints);
   menuItem(file, "Zapisz dane TXT", MenuCommand::SaveText);
+  menuItem(file, "Zapisz LandXML…", MenuCommand::SaveLandXml);
   file->addSeparator();
   menuItem(file, "Odłącz DXF", MenuCommand::DetachUnderlay);
   menuItem(file, "Zakończ", MenuCommand::Exit);

@@ -245,6 +245,10 @@ void TFORM_Main::MenuClick(MenuCommand command) {
     case MenuCommand::SaveText:
       run(Button15, &TFORM_Main::Button15Click, *this);
       break;
+    case MenuCommand::SaveLandXml:
+      // Available while the commands are: the export is a long command of its own.
+      if (Button15.enabled) saveLandXmlCommand(program_);
+      break;
     case MenuCommand::Exit:
       run(Button13, &TFORM_Main::Button13Click, *this);
       break;

@@ -30,6 +30,7 @@ enum class MenuCommand {
   LoadUnderlay,
   SavePoints,
   SaveText,
+  SaveLandXml,  // "Zapisz LandXML…"
   DetachUnderlay,
   Exit,
   GenerateDxf3d,

@@ -22,6 +22,7 @@
 #include "dxf/dxf_underlay.h"
 #include "help/about_box.h"
 #include "help/description_viewer.h"
+#include "landxml/landxml_export_dialog.h"
 #include "platform/platform.h"
 #include "points/point_history.h"
 #include "points/point_store.h"
@@ -102,6 +103,7 @@ class Program {
   TFormRysowan_obrot FormRysowan_obrot{platform, GRAFIKA};
   TFormszukaj_pkt Formszukaj_pkt{*this};
   TFormDXF FormDXF{*this};
+  TFormLandXML FormLandXML{*this};
   TFormGenerpkt FormGenerpkt{*this};
   TFormModelTerenu FormModelTerenu{*this};
   // What the drawing window's tool states hand over to.

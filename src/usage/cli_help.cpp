@@ -426,6 +426,42 @@ ProgramHelp makeCliHelp() {
          options, "merilon-cli profile droga.meri examples/droga_trasa.TRS -o profil.txt"});
   }
 
+  {
+    std::vector<OptionHelp> options = {
+        {"-o", "WYJŚCIE.xml", "dokument do zapisania (rozszerzenie .xml jest wymuszane)"},
+        {"--surface", "",
+         "model terenu punktów jako powierzchnia TIN (<Surface>): wierzchołki, trójkąty "
+         "przeciwnie do ruchu wskazówek zegara i linie nieciągłości; domyślnie bez modelu"},
+        {"--alignment", "TRASA",
+         "trasa (.TRS, .TRW lub LandXML) jako <Alignment> z odcinkami prostymi, łukami i "
+         "klotoidami, z pikietażem trasy; także trasa linii z kodów (--code-lines)"},
+        kAlignmentName,
+        {"--sections", "PLIK.TER",
+         "przekroje poprzeczne terenu z tego pliku jako <CrossSects> trasy; wymaga "
+         "--alignment"},
+        {"--profile", "",
+         "profil podłużny terenu wzdłuż osi trasy z modelu terenu (<Profile><ProfSurf>); "
+         "wymaga --alignment"}};
+    for (OptionHelp& o : terrainOptions()) options.push_back(o);
+    options.push_back(kForce);
+    p.commands.push_back(
+        {"export-landxml",
+         "export-landxml PUNKTY.meri -o WYJŚCIE.xml [--surface] [--alignment TRASA "
+         "[--sections PLIK.TER] [--profile]] [--max-edge M] [--force]",
+         "zapisuje punkty, model terenu, trasę i przekroje jako dokument LandXML 1.2",
+         "Jeden dokument LandXML 1.2 (UTF-8, metry, radiany) dla innych systemów projektowych "
+         "i oprogramowania polowego: każdy punkt jako <CgPoint> z numerem punktu jako nazwą i "
+         "symbolem jako kodem, współrzędne w kolejności północ, wschód, wysokość (bez "
+         "wysokości, gdy punkt jej nie ma), z czterema miejscami po kropce. Z --surface model "
+         "terenu jak w poleceniu height, z --alignment trasa z pełną dokładnością (15 cyfr "
+         "znaczących), z --profile wysokości terenu na osi jak w poleceniu profile, z "
+         "--sections przekroje pliku .TER (odległość od osi i wysokość). Plik jest zapisywany "
+         "w całości albo wcale. Dziennik budowy modelu idzie na standardowe wyjście błędów.",
+         options,
+         "merilon-cli export-landxml droga.meri -o droga.xml --surface --alignment "
+         "examples/droga_trasa.TRS --sections droga.TER --profile"});
+  }
+
   p.sections = {
       {"KOD WYJŚCIA",
        "0: powodzenie. 1: błąd użycia: nieznane polecenie lub opcja, brak argumentu, opcja "
