@@ -120,7 +120,8 @@ TEST_F(QtMainWindow, MenusHoldTheirItemsInOrder) {
   EXPECT_EQ(items["Plik"], (QStringList{"Projekt", "Otwórz plik TXT", "Otwórz  plik DXF",
                                         "Wczytaj dane z instrumentu", "Wczytaj do Punktów",
                                         "Otwórz Punkty", "Podczytaj dxf", "-", "Zapisz Punkty",
-                                        "Zapisz dane TXT", "-", "Odłącz DXF", "Zakończ", "-"}));
+                                        "Zapisz dane TXT", "Zapisz LandXML…", "-", "Odłącz DXF",
+                                        "Zakończ", "-"}));
   EXPECT_EQ(items["Generowanie"], (QStringList{"Generuj DXF 3D", "Generuj poprzeczki"}));
   EXPECT_EQ(items["Inne"], (QStringList{"O programie", "Opis programu"}));
 }
