@@ -1,5 +1,6 @@
 #include "usage/help_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -97,9 +98,12 @@ std::string programHelpText(const ProgramHelp& program) {
   out += "\nOpcje:\n" + optionLines(program.options);
   if (!program.commands.empty()) {
     out += "\nPolecenia:\n";
+    // The summaries start in one column, two blanks past the longest name.
+    std::size_t column = 16;
+    for (const CommandHelp& c : program.commands) column = std::max(column, c.name.size() + 4);
     for (const CommandHelp& c : program.commands) {
       const std::string head = "  " + c.name;
-      out += head + wrap(c.summary, 16, columns(head));
+      out += head + wrap(c.summary, column, columns(head));
     }
     out += "\n" + wrap("\"" + program.name + " POLECENIE --help\" opisuje polecenie: jego " +
                            "argumenty, opcje z jednostkami i wartościami domyślnymi, przykład.",

@@ -103,6 +103,17 @@ TEST(LandXmlExportDialog, WritesWhatWasTickedAndReportsAFailedSave) {
   for (std::size_t k = logged; k < s.t.main().LogMemo.lines().size(); ++k) {
     EXPECT_EQ(s.t.main().LogMemo.lines()[k].find("Zapisano"), std::string::npos);
   }
+
+  // "Przerwij" while writing: the old file stays as it was and the log says so.
+  s.t.platform.saveAnswers = {out};
+  s.t.platform.answers = {DialogResult::Yes};  // replace the file written above
+  s.t.platform.onPendingEvents = [&](int) { s.t.main().abortRequested = true; };
+  s.run([](TFormLandXML& d) {
+    d.CheckBox2.checked = false;
+    d.Button1Click();
+  });
+  EXPECT_EQ(testing::readBytes(out), text);
+  EXPECT_EQ(s.t.main().LogMemo.lines().back(), "Przerwano zapis pliku LandXML " + out.string());
 }
 
 }  // namespace

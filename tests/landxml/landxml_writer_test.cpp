@@ -33,7 +33,7 @@ TEST(LandXmlWriter, SmallDocumentMatchesItsGoldenFile) {
     double x, y, z;
     const char* name;
   } survey[] = {{-10, -20, 100.5, "A&B<1>"},     {210, -20, 101.25, "Słup \"7\""},
-                {210, 220, 102, "P'3\t\x01"},          {-10, 220, 99.75, ""},
+                {210, 220, 102, "P'3\t\x01"},    {-10, 220, 99.75, ""},
                 {100, 100, NO_VALUE_F, "BEZ Z"}, {60, 40, 100.12345, "KR1"}};
   for (const auto& p : survey) {
     ASSERT_TRUE(points.reservePoint());
