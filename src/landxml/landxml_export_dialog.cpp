@@ -205,6 +205,7 @@ void TFormLandXML::updateBoxes() {
   }
   Label1.caption = sections ? std::filesystem::path(terFileName).filename().string()
                             : "brak pliku przekrojów (.TER)";
+  Label1.enabled = CheckBox4.enabled;
 }
 
 void TFormLandXML::CheckBoxClick() {
@@ -217,6 +218,7 @@ void TFormLandXML::CheckBoxClick() {
   Button3.enabled = alignment && CheckBox3.enabled;
   if (!CheckBox4.enabled) CheckBox4.checked = false;
   if (!CheckBox5.enabled) CheckBox5.checked = false;
+  Label1.enabled = CheckBox4.enabled;
 }
 
 void TFormLandXML::Button1Click() {

@@ -96,6 +96,9 @@ void LandXmlExportDialogView::syncFromModel() {
     if (widget->isEnabled() != control->enabled) widget->setEnabled(control->enabled);
   }
   syncLabel(sectionsName_, model_.Label1);
+  if (sectionsName_->isEnabled() != model_.Label1.enabled) {
+    sectionsName_->setEnabled(model_.Label1.enabled);
+  }
   syncButton(sectionsFile_, model_.Button3);
   syncButton(next_, model_.Button1);
   syncButton(cancel_, model_.Button2);
