@@ -22,6 +22,7 @@
 #include "project_catalogue_view.h"
 #include "qt_platform.h"
 #include "qt_text.h"
+#include "profile_window_view.h"
 #include "section_viewer_view.h"
 #include "shell/program.h"
 #include "shell/program_folder.h"
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
   merilon::qt::TerrainDialogView terrainDialogView(program, platform, &drawingView);
   merilon::qt::SectionViewerView sectionViewerView(program, platform);
   sectionViewerView.setAttribute(Qt::WA_QuitOnClose, false);
+  merilon::qt::ProfileWindowView profileView(program, platform);
+  profileView.setAttribute(Qt::WA_QuitOnClose, false);
   mainView.openAfterStart(std::move(startFiles));
   merilon::qt::centreOnScreen(mainView);
   mainView.show();
