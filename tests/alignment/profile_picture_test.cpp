@@ -42,7 +42,7 @@ TEST(ProfilePicture, APlaneIsAStraightLineAtTheExaggeratedSlope) {
     double scale;  // 0: fitted to the screen
     int ppi;
   };
-  const Case cases[] = {{1, 0, 96}, {10, 0, 96}, {20, 0, 96}, {10, 1000, 254}, {5, 500, 254}};
+  const Case cases[] = {{1, 0, 96}, {10, 0, 96}, {20, 0, 96}, {10, 1000, 254}, {5, 2000, 254}};
   for (const Case& k : cases) {
     RecordingCanvas c(k.scale > 0 ? 2970 : 1400, k.scale > 0 ? 2100 : 700);
     c.ppi = k.ppi;
@@ -54,9 +54,11 @@ TEST(ProfilePicture, APlaneIsAStraightLineAtTheExaggeratedSlope) {
         drawProfilePicture(c, points, {}, {20, 20, c.width() - 40, c.height() - 40, 0}, options);
     ASSERT_GT(g.pixelsPerMetreX, 0);
     EXPECT_DOUBLE_EQ(g.pixelsPerMetreY, g.pixelsPerMetreX * k.exaggeration);
-    if (k.scale > 0) EXPECT_NEAR(g.pixelsPerMetreX, k.ppi / 25.4 / k.scale * 1000, 1e-9);
+    if (k.scale > 0) {
+      EXPECT_NEAR(g.pixelsPerMetreX, k.ppi / 25.4 / k.scale * 1000, 1e-9);
+    }
     const auto lines = terrainLine(c);
-    ASSERT_EQ(lines.size(), points.size() - 1) << k.exaggeration;
+    ASSERT_EQ(lines.size(), points.size() - 1) << k.exaggeration << " 1:" << k.scale;
     // Every vertex on the line of slope 2 % times the exaggeration, to the pixel's rounding.
     for (const CanvasOp& op : lines) {
       for (auto [x, y] : {std::pair{op.x1, op.y1}, std::pair{op.x2, op.y2}}) {
@@ -76,7 +78,7 @@ TEST(ProfilePicture, ChainageMarksAtEveryHectometreNumberedAsOnThePlan) {
     int chainage;
     std::string text;
     int fontSize;  // a kilometre's number is the larger
-    friend bool operator==(const Mark&, const Mark&) = default;
+    bool operator==(const Mark&) const = default;
   };
   const struct {
     double from, to;
@@ -112,17 +114,18 @@ TEST(ProfilePicture, MainPointsCarryTheirKindAndTheReferenceHeightIsWritten) {
   testing::ScriptedPlatform platform;
   Alignment a;
   ASSERT_TRUE(a.initialise(platform));
-  // Straight, clothoid A=80 into an arc of R=200, arc, straight.
+  // Straight, clothoid A=80 into an arc of R=200, straight, arc of R=300 to the end.
   ASSERT_TRUE(a.setRecords(platform, {{0, 0, 0, 0, 0, 0},
                                       {100, 0, 100, 0, 0, 80},
                                       {132, 2, 132, 0.08, 200, 0},
-                                      {180, 10, 180, 0.32, 200, 0},
+                                      {180, 10, 180, 0.32, 0, 0},
+                                      {220, 20, 215, 0.32, 300, 0},
                                       {260, 60, 240, 0.5, 0, 0}}));
   const auto mains = profileMainPoints(a, 50, 260);
   std::vector<std::string> labels;
   for (const ProfileMainPoint& m : mains) labels.push_back(m.label);
-  EXPECT_EQ(labels, (std::vector<std::string>{"PKP=100.00", "KKP=132.00  R=200", "PL=180.00  R=200",
-                                              "KL=260.00  R=200"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"PKP=100.00", "KKP=132.00  R=200", "KL=180.00  R=200",
+                                              "PL=220.00  R=300", "KL=260.00  R=300"}));
   RecordingCanvas c(1400, 700);
   const ProfileGeometry g =
       drawProfilePicture(c, rising(50, 260), mains, {10, 10, 1380, 680, 0}, {});
