@@ -121,7 +121,8 @@ TEST_F(QtMainWindow, MenusHoldTheirItemsInOrder) {
                                         "Wczytaj dane z instrumentu", "Wczytaj do Punktów",
                                         "Otwórz Punkty", "Podczytaj dxf", "-", "Zapisz Punkty",
                                         "Zapisz dane TXT", "-", "Odłącz DXF", "Zakończ", "-"}));
-  EXPECT_EQ(items["Generowanie"], (QStringList{"Generuj DXF 3D", "Generuj poprzeczki"}));
+  EXPECT_EQ(items["Generowanie"],
+            (QStringList{"Generuj DXF 3D", "Generuj poprzeczki", "Profil podłużny terenu"}));
   EXPECT_EQ(items["Inne"], (QStringList{"O programie", "Opis programu"}));
 }
 

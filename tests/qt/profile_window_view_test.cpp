@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 
 #include "alignment/profile_window.h"
 #include "main_window_view.h"
@@ -56,9 +58,13 @@ TEST(QtProfileWindow, MirrorsItsFieldsBothWaysAndDrawsTheRangeTyped) {
   EXPECT_EQ(view.saveButton()->text(), "Zapisz profil…");
 
   // Widgets to model: a range typed and shown.
-  view.fromEdit()->setText("50");
-  view.toEdit()->setText("150");
-  view.factors()->setEditText("20");
+  auto type = [](QLineEdit* field, const char* text) {
+    field->selectAll();
+    QTest::keyClicks(field, text);
+  };
+  type(view.fromEdit(), "50");
+  type(view.toEdit(), "150");
+  type(view.factors()->lineEdit(), "20");
   view.showButton()->click();
   TFormProfil& model = view.model();
   EXPECT_EQ(model.Edit1.text, "50");
@@ -84,7 +90,7 @@ TEST(QtProfileWindow, MirrorsItsFieldsBothWaysAndDrawsTheRangeTyped) {
   EXPECT_TRUE(black) << x << "," << y;
 
   // An empty range: the message, nothing to print or save.
-  view.toEdit()->setText("50");
+  type(view.toEdit(), "50");
   view.showButton()->click();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Pusty zakres pikietaży: 50.00 - 50.00");
