@@ -244,13 +244,13 @@ ProfileGeometry drawProfilePicture(Canvas& c, const std::vector<ProfilePoint>& p
   c.drawText(g.plotLeft - gap - c.textWidth(reference), g.plotBottom - labelHeight - gap / 2,
              reference, kBlack, 0);
 
-  // Main points: a line from the terrain down through the bands, the kind in their band.
+  // Main points: a line through the plot, the kind in their band under it.
   const double plotL = g.plotLeft, plotR = g.plotRight;
   for (const ProfileMainPoint& m : mainPoints) {
     const double x = g.x(m.chainage);
     if (x < plotL - 0.5 || x > plotR + 0.5) continue;
     c.setPen(kBlack, hair, PenStyle::Dash);
-    line(c, x, g.plotTop, x, heightTop);
+    line(c, x, g.plotTop, x, mainTop);
     upwardText(c, x, heightTop - gap, m.label, labelHeight);
   }
 

@@ -8,11 +8,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 
 #include "alignment/profile_window.h"
 #include "main_window_view.h"
 #include "qt_platform.h"
+#include "qt_printer.h"
 #include "shell/program.h"
 #include "support/test_program.h"
 
@@ -88,6 +92,27 @@ TEST(QtProfileWindow, MirrorsItsFieldsBothWaysAndDrawsTheRangeTyped) {
   bool black = false;
   for (int dy = -2; dy <= 2; ++dy) black = black || image.pixel(x, y + dy) == qRgb(0, 0, 0);
   EXPECT_TRUE(black) << x << "," << y;
+
+  // "Drukuj" to a file through the print dialog: 100 m at 1:200 on pages of 48 m of axis.
+  const std::filesystem::path pdf = folder / "profil.pdf";
+  platform.qtPrinter().printDialogHook = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    return true;
+  };
+  type(view.scales()->lineEdit(), "200");
+  view.printButton()->click();
+  ASSERT_TRUE(messages.empty()) << messages[0];
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") == 0) {
+    FILE* info = popen(("pdfinfo '" + pdf.string() + "'").c_str(), "r");
+    ASSERT_NE(info, nullptr);
+    std::string text;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, info)) text += buf;
+    pclose(info);
+    EXPECT_NE(text.find("Pages:           3\n"), std::string::npos) << text;
+  }
 
   // An empty range: the message, nothing to print or save.
   type(view.toEdit(), "50");
