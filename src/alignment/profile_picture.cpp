@@ -244,13 +244,17 @@ ProfileGeometry drawProfilePicture(Canvas& c, const std::vector<ProfilePoint>& p
   c.drawText(g.plotLeft - gap - c.textWidth(reference), g.plotBottom - labelHeight - gap / 2,
              reference, kBlack, 0);
 
-  // Main points: a line through the plot, the kind in their band under it.
+  // Main points: a line through the plot, the kind in their band under it where a label
+  // before it leaves room (the line marks it even where the scale crowds them).
   const double plotL = g.plotLeft, plotR = g.plotRight;
+  double lastLabel = -1e300;
   for (const ProfileMainPoint& m : mainPoints) {
     const double x = g.x(m.chainage);
     if (x < plotL - 0.5 || x > plotR + 0.5) continue;
     c.setPen(kBlack, hair, PenStyle::Dash);
     line(c, x, g.plotTop, x, mainTop);
+    if (x - lastLabel < labelHeight * 1.1) continue;
+    lastLabel = x;
     upwardText(c, x, heightTop - gap, m.label, labelHeight);
   }
 
