@@ -1,7 +1,7 @@
 // The printer as the drawing window uses it: the page orientation, the print dialog, the printer
 // set-up dialog, and a document whose pages are drawn one after another on one canvas. The page
-// canvas measures in printer pixels: its width and height are the printable area, its font resolution
-// the printer's.
+// canvas measures in printer pixels: its width and height are the printable area, its font
+// resolution the printer's.
 #pragma once
 
 #include <string>

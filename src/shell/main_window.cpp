@@ -102,7 +102,7 @@ TFORM_Main::TFORM_Main(Program& program) : program_(program) {
 Platform& TFORM_Main::platform() { return program_.platform; }
 
 std::vector<Button*> TFORM_Main::commandSet() {
-  return {&Button8,  &Button1,  &Button14, &Button24, &Button2,  &Button3, &Button5,
+  return {&Button8,  &Button1,  &Button14, &Button24, &Button2,  &Button3,  &Button5,
           &Button15, &Button13, &Button7,  &Button10, &Button25, &Button19, &Button17};
 }
 
