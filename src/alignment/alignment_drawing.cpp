@@ -70,9 +70,9 @@ void chainageMarks(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& p)
   long long c = static_cast<long long>(firstRounded) / 100 * 100;
   if (static_cast<double>(c) < firstRounded) c += 100;
   for (; static_cast<double>(c) <= last; c += 100) {
-    const long long k = c / 1000 * 1000;
-    const bool km = k == c;
-    const long long number = km ? k / 1000 : (c - k) / 100;
+    const ChainageMark mark = chainageMark(c);
+    const bool km = mark.kilometre;
+    const long long number = mark.number;
     a.resetWalk();
     double x = 0, y = 0, az = 0;
     pointAtChainage(a, static_cast<double>(c), x, y, az);
@@ -102,8 +102,7 @@ void chainageMarks(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& p)
   }
 }
 
-void mainPointLabels(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& p) {
-  static const char* const kLabels[] = {"", "PKP=", "KKP=", "PL=", "KL=", "R="};
+void drawMainPointLabels(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& p) {
   const double M = p.scaleDenominator;
   const double distance = corrected(p.trapar[2], 2.5) * M / 100;
   const double textHeight = corrected(p.trapar[3], 0.25) * M / 100;
@@ -111,34 +110,8 @@ void mainPointLabels(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& 
   for (int i = a.first; i <= a.count; ++i) {
     const AlignmentRecord cur = a.record(i);
     const AlignmentRecord prev = i == a.first ? AlignmentRecord{} : a.record(i - 1);
-    int slot[2] = {-1, -1};
-    if (i == a.first) slot[0] = 0;
-    if (i == a.count) slot[1] = 0;
-    const double Rc = std::fabs(cur.radius), Ac = cur.clothoidParameter;
-    const double Rp = std::fabs(prev.radius), Ap = prev.clothoidParameter;
-    double noted = Rc;
-    if (Rc < 0.01 && std::fabs(Ac) > 1) slot[0] = 1;
-    if (Rc < 0.01 && std::fabs(Ap) > 1) {
-      slot[1] = 1;
-    } else if (Rc > 0.01 && std::fabs(Ac) > 1) {
-      slot[0] = 2;
-      slot[1] = 5;
-    } else if (Rc > 0.01 && std::fabs(Ap) > 1) {
-      slot[1] = 2;
-      slot[0] = 5;
-    } else if (Rp > 0.01 && Ap == 0) {
-      slot[0] = 4;
-      slot[1] = 5;
-      noted = Rp;
-    } else if (Rc > 0.01 && Ac == 0) {
-      slot[1] = 3;
-      slot[0] = 5;
-    }
-    if (std::fabs(Rp - 0.01) < 0.001) {
-      slot[0] = -1;
-      slot[1] = 0;
-    }
-    if (std::fabs(Rc - 0.01) < 0.001) slot[0] = slot[1] = -1;
+    const MainPointLabels labels = mainPointLabels(a, i);
+    const int* slot = labels.slot;
     double d = slot[0] < 0 && slot[1] < 0 ? 0 : distance;
     if (cur.radius < 0 || prev.radius < 0) d = -d;
     double ex = 0, ey = 0;
@@ -149,8 +122,7 @@ void mainPointLabels(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& 
     const double rotation = -cur.azimuth;
     for (int j = 0; j < 2; ++j) {
       if (slot[j] < 0) continue;
-      const std::string text = slot[j] == 5 ? kLabels[5] + formatFixed(noted, 0)
-                                            : kLabels[slot[j]] + formatFixed(cur.chainage, 2);
+      const std::string text = labels.text(j, cur.chainage);
       const int anchor = 6 - 6 * j + (d > 0 ? 2 : 0);
       t.drawWorldText(text, colour, anchor, ex, ey, rotation, textHeight);
     }
@@ -158,6 +130,55 @@ void mainPointLabels(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& 
 }
 
 }  // namespace
+
+ChainageMark chainageMark(long long c) {
+  const long long k = c / 1000 * 1000;
+  if (k == c) return {k / 1000, true};
+  return {(c - k) / 100, false};
+}
+
+MainPointLabels mainPointLabels(const Alignment& a, int i) {
+  MainPointLabels labels;
+  int* slot = labels.slot;
+  const AlignmentRecord cur = a.record(i);
+  const AlignmentRecord prev = i == a.first ? AlignmentRecord{} : a.record(i - 1);
+  if (i == a.first) slot[0] = 0;
+  if (i == a.count) slot[1] = 0;
+  const double Rc = std::fabs(cur.radius), Ac = cur.clothoidParameter;
+  const double Rp = std::fabs(prev.radius), Ap = prev.clothoidParameter;
+  labels.radius = Rc;
+  if (Rc < 0.01 && std::fabs(Ac) > 1) slot[0] = 1;
+  if (Rc < 0.01 && std::fabs(Ap) > 1) {
+    slot[1] = 1;
+  } else if (Rc > 0.01 && std::fabs(Ac) > 1) {
+    slot[0] = 2;
+    slot[1] = 5;
+  } else if (Rc > 0.01 && std::fabs(Ap) > 1) {
+    slot[1] = 2;
+    slot[0] = 5;
+  } else if (Rp > 0.01 && Ap == 0) {
+    slot[0] = 4;
+    slot[1] = 5;
+    labels.radius = Rp;
+  } else if (Rc > 0.01 && Ac == 0) {
+    slot[1] = 3;
+    slot[0] = 5;
+  }
+  if (std::fabs(Rp - 0.01) < 0.001) {
+    slot[0] = -1;
+    slot[1] = 0;
+  }
+  if (std::fabs(Rc - 0.01) < 0.001) slot[0] = slot[1] = -1;
+  return labels;
+}
+
+std::string MainPointLabels::text(int j, double chainage) const {
+  static const char* const kLabels[] = {"", "PKP=", "KKP=", "PL=", "KL=", "R="};
+  const int index = slot[j];
+  if (index < 0) return {};
+  return index == 5 ? kLabels[5] + formatFixed(radius, 0)
+                    : kLabels[index] + formatFixed(chainage, 2);
+}
 
 int alignmentColour(const AlignmentDrawingParams& p) {
   return p.printing && p.drukar == 1 ? 16 : 1;
@@ -197,7 +218,7 @@ void drawAlignment(DrawTarget& t, Alignment& a, const AlignmentDrawingParams& p)
   chainageMarks(t, a, p);
   t.setPenWidth(2);
   t.setPenColour(colour);
-  mainPointLabels(t, a, p);
+  drawMainPointLabels(t, a, p);
 }
 
 int sectionSegmentColour(double layerValue) { return layerValue == 0 ? 3 : layerValue < 0 ? 6 : 2; }

@@ -24,6 +24,26 @@ struct AlignmentDrawingParams {
   int drukar = 0;                  // DRUKAR: 1 prints in black
 };
 
+// The labels a main point's leader carries: a slot holds an index into "", "PKP=", "KKP=",
+// "PL=", "KL=", "R=" (-1: no label); slot 0 stands on the leader's end, slot 1 below it.
+struct MainPointLabels {
+  int slot[2] = {-1, -1};
+  double radius = 0;  // the radius "R=" names
+  // "PKP=120.00", "R=500" or the bare chainage; empty for an empty slot.
+  std::string text(int j, double chainage) const;
+};
+
+// The labels of main point i, decided from its record and the one before.
+MainPointLabels mainPointLabels(const Alignment& alignment, int i);
+
+// The number of a chainage mark at a whole hectometre: the kilometre at a kilometre, else the
+// hectometre within the kilometre ("3" at 1300, "2" at 2000).
+struct ChainageMark {
+  long long number = 0;
+  bool kilometre = false;
+};
+ChainageMark chainageMark(long long hectometreChainage);
+
 // The pen colour of the axis, its leaders and labels.
 int alignmentColour(const AlignmentDrawingParams& p);
 

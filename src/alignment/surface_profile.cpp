@@ -27,12 +27,14 @@ double chordLength(Alignment& alignment, int element) {
 
 }  // namespace
 
+bool surfaceProfileRangeEmpty(double from, double to) {
+  return !(chainageCentimetres(to) > chainageCentimetres(from));
+}
+
 SurfaceProfileStatus surfaceProfile(const TerrainModel& model, Alignment& alignment, double from,
                                     double to, std::vector<ProfilePoint>& points) {
   points.clear();
-  if (!(chainageCentimetres(to) > chainageCentimetres(from))) {
-    return SurfaceProfileStatus::EmptyRange;
-  }
+  if (surfaceProfileRangeEmpty(from, to)) return SurfaceProfileStatus::EmptyRange;
   auto addAt = [&](double c, bool main) {
     double x, y, azimuth;
     pointAtChainage(alignment, c, x, y, azimuth);

@@ -20,6 +20,9 @@ struct ProfilePoint {
 
 enum class SurfaceProfileStatus { Done, EmptyRange, EmptyModel, NoPoints };
 
+// True when the range holds no whole centimetre after `from` up to `to`.
+bool surfaceProfileRangeEmpty(double from, double to);
+
 // The profile from `from` to `to` (ascending chainage, each centimetre once). Curves are followed
 // by chords short enough that no place lies more than a millimetre off the axis; a crossing
 // found on a chord is put at the chord's chainage there. Parts outside the model have no points.

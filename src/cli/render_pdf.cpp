@@ -19,14 +19,6 @@ namespace {
 constexpr double kSmallestScale = 50;
 constexpr double kLargestScale = 100000000;
 
-bool endsWithPdf(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return tail == ".pdf";
-}
-
 bool parseCorner(const std::string& text, double& x, double& y) {
   const std::size_t comma = text.find(',');
   if (comma == std::string::npos) return false;
@@ -39,6 +31,14 @@ bool parseCorner(const std::string& text, double& x, double& y) {
 }
 
 }  // namespace
+
+bool endsWithPdf(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail == ".pdf";
+}
 
 int readPdfRender(const CliArgs& args, const std::string& out, PdfRender& render) {
   render.pdf = endsWithPdf(out);

@@ -22,6 +22,9 @@ struct PdfRender {
   double cornerX = 0, cornerY = 0;
 };
 
+// True when the name ends in ".pdf", in any case.
+bool endsWithPdf(const std::string& name);
+
 // Reads the output name and the print options into `render`: kExitOk, or the status of the
 // message printed (the options without a PDF output, one without the other, bad numbers).
 int readPdfRender(const CliArgs& args, const std::string& out, PdfRender& render);

@@ -2,6 +2,7 @@
 // taken from the terrain model of a point file along an alignment.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
 #include "cli/input_kind.h"
+#include "cli/profile_pdf.h"
+#include "cli/render_pdf.h"
 #include "cli/terrain_cli_options.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
@@ -124,13 +127,22 @@ int runProfile(const std::vector<std::string>& words, const CliEnvironment& env)
     return status;
   }
   const std::string given = *args.option("o");
-  if (given.size() >= 4 && (given.ends_with(".pdf") || given.ends_with(".PDF"))) {
-    return cliFail(kExitUsage,
-                   "profil zapisuje się tylko jako plik tekstowy (.txt); rysunku "
-                   "profilu w PDF polecenie jeszcze nie tworzy");
+  const bool pdf = endsWithPdf(given);
+  if (!pdf && (args.option("scale") || args.option("vertical-exaggeration"))) {
+    return cliFail(kExitUsage, "--scale i --vertical-exaggeration rysują tylko do pliku .pdf");
   }
-  std::string out;
-  if (const int status = checkOutputName(given, ".txt", args.has("force"), out);
+  if (const int status = checkNumberOptions(
+          args, {{.name = "scale", .least = 1, .most = kLargestProfileScale, .whole = true},
+                 {.name = "vertical-exaggeration",
+                  .least = 1,
+                  .most = kLargestProfileExaggeration,
+                  .whole = true}});
+      status != kExitOk) {
+    return status;
+  }
+  std::string out = given;
+  if (const int status = pdf ? checkOutputFile(given, args.has("force"))
+                             : checkOutputName(given, ".txt", args.has("force"), out);
       status != kExitOk) {
     return status;
   }
@@ -142,6 +154,16 @@ int runProfile(const std::vector<std::string>& words, const CliEnvironment& env)
   const SurfaceProfileStatus status = surfaceProfile(in.model, in.alignment, from, to, points);
   if (status != SurfaceProfileStatus::Done) {
     return cliFail(kExitInput, surfaceProfileStatusMessage(status, from, to));
+  }
+  if (pdf) {
+    ProfilePdf drawing;
+    drawing.scale = static_cast<int>(*parseDouble(args.option("scale").value_or("1000")));
+    drawing.exaggeration = *parseDouble(args.option("vertical-exaggeration").value_or("10"));
+    drawing.from = from;
+    drawing.to = to;
+    drawing.heading =
+        "Profil podłużny terenu: " + std::filesystem::path(args.positional[1]).filename().string();
+    return writeProfilePdf(out, points, profileMainPoints(in.alignment, from, to), drawing);
   }
   std::string error;
   if (!writeSurfaceProfile(out, points, error)) {

@@ -122,6 +122,7 @@ void TGRAFIKA::buildMenus() {
       item("Drukowanie", "Parametry drukowania", C::DrawingParameters),
       item("Model terenu", "Zbuduj model terenu…", C::BuildTerrain),
       item("Model terenu", "Zapisz siatkę wysokości (ASC)…", C::SaveHeightGrid),
+      item("Model terenu", "Profil podłużny terenu", C::Profile),
   };
   for (MenuItem& m : mainMenu) {
     if (m.command == C::Undo) m.shortcut = "Ctrl+Z";
@@ -173,6 +174,7 @@ bool TGRAFIKA::waitsForRunningCommand(DrawingCommand command) const {
     case C::Redo:
     case C::BuildTerrain:
     case C::SaveHeightGrid:
+    case C::Profile:
       return program_.main.commandRunning();
     default:
       return false;
@@ -255,6 +257,9 @@ void TGRAFIKA::run(DrawingCommand command, int layer) {
       return Zbudujmodelterenu1Click();
     case C::SaveHeightGrid:
       return Zapiszsiatkewysokosci1Click();
+    case C::Profile:
+      program_.FormProfil.open();
+      return;
     case C::None:
       return;
   }

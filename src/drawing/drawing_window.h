@@ -61,6 +61,7 @@ enum class DrawingCommand {
   Redo,
   BuildTerrain,    // "Zbuduj model terenu…"
   SaveHeightGrid,  // "Zapisz siatkę wysokości (ASC)…"
+  Profile,         // "Profil podłużny terenu"
   None
 };
 

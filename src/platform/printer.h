@@ -1,7 +1,7 @@
 // The printer as the drawing window uses it: the page orientation, the print dialog, the printer
-// set-up dialog, and a document of one page whose canvas the scene is drawn on. The page canvas
-// measures in printer pixels: its width and height are the printable area, its font resolution
-// the printer's.
+// set-up dialog, and a document whose pages are drawn one after another on one canvas. The page
+// canvas measures in printer pixels: its width and height are the printable area, its font
+// resolution the printer's.
 #pragma once
 
 #include <string>
@@ -25,6 +25,9 @@ class Printer {
   // Begins a document titled `title` on the chosen printer: the canvas of its page, valid until
   // the document ends or is aborted; nullptr when no document can be begun.
   virtual Canvas* beginDocument(const std::string& title) = 0;
+  // Ends the page of the document begun and begins the next on the same canvas; false when
+  // that failed (the document is then to be aborted).
+  virtual bool newPage() = 0;
   // Ends the document and sends the page to the printer (or the file); false when that failed.
   virtual bool endDocument() = 0;
   // Drops the document begun: nothing is printed and no file is left.

@@ -20,6 +20,7 @@
 #include "landxml_export_dialog_view.h"
 #include "main_window_view.h"
 #include "point_dialogs_view.h"
+#include "profile_window_view.h"
 #include "project_catalogue_view.h"
 #include "qt_platform.h"
 #include "qt_text.h"
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
   merilon::qt::TerrainDialogView terrainDialogView(program, platform, &drawingView);
   merilon::qt::SectionViewerView sectionViewerView(program, platform);
   sectionViewerView.setAttribute(Qt::WA_QuitOnClose, false);
+  merilon::qt::ProfileWindowView profileView(program, platform);
+  profileView.setAttribute(Qt::WA_QuitOnClose, false);
   mainView.openAfterStart(std::move(startFiles));
   merilon::qt::centreOnScreen(mainView);
   mainView.show();

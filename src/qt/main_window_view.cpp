@@ -57,13 +57,14 @@ MainWindowView::MainWindowView(Program& program, QtPlatform& platform)
       {&model_.Button18, &TFORM_Main::Button18Click},
       {&model_.Button13, &TFORM_Main::Button13Click},
       {&model_.Button24, &TFORM_Main::Button24Click},
+      {&model_.Button25, &TFORM_Main::Button25Click},
   };
   int k = 0;
   for (const auto& [control, handler] : commands) {
     QPushButton* b = addButton(*control, handler);
     b->setParent(panel);
-    // The instrument reading comes last, beside "Zamknij program", so that every older button
-    // keeps its place; its long caption takes two cells.
+    // The instrument reading and the profile come last, beside "Zamknij program", so that every
+    // older button keeps its place; the instrument's long caption takes two cells.
     const int span = control == &model_.Button24 ? 2 : 1;
     grid->addWidget(b, k / 4, k % 4, 1, span);
     k += span;
@@ -230,6 +231,7 @@ void MainWindowView::buildMenus() {
   QMenu* generate = menuBar()->addMenu("Generowanie");
   menuItem(generate, "Generuj DXF 3D", MenuCommand::GenerateDxf3d);
   menuItem(generate, "Generuj poprzeczki", MenuCommand::GenerateSections);
+  menuItem(generate, "Profil podłużny terenu", MenuCommand::Profile);
   QAction* drawing = menuBar()->addAction("Rysunek");
   connect(drawing, &QAction::triggered, this,
           [this] { run([this] { model_.MenuClick(MenuCommand::Drawing); }); });

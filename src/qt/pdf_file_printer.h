@@ -29,7 +29,7 @@ class PdfFilePrinter : public Printer {
   Canvas* beginDocument(const std::string& title) override;
   bool endDocument() override;
   // Ends the page of the document begun and begins the next; false when that failed.
-  bool newPage() { return page_ && page_->newPage(); }
+  bool newPage() override { return page_ && page_->newPage(); }
   void abortDocument() override;
 
   // Why the last document failed; empty when it did not.

@@ -76,6 +76,8 @@ Canvas* QtPrinter::beginDocument(const std::string& title) {
   return page_.get();
 }
 
+bool QtPrinter::newPage() { return page_ && page_->newPage(); }
+
 bool QtPrinter::endDocument() {
   if (!page_) return false;
   bool ok = page_->finish();

@@ -30,6 +30,7 @@ class QtPrinter : public Printer {
   bool showPrintDialog() override;
   void showPrinterSetup() override;
   Canvas* beginDocument(const std::string& title) override;
+  bool newPage() override;
   bool endDocument() override;
   void abortDocument() override;
   std::string error() const override { return error_; }

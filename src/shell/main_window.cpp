@@ -56,6 +56,8 @@ TFORM_Main::TFORM_Main(Program& program) : program_(program) {
   setButton(Button7, "Generuj DXF3D", "Generowanie rysunku DXF z punktami i opisami");
   setButton(Button10, "Generuj poprzeczki",
             "Generowanie przekrojów poprzecznych terenu dla systemu VORDA");
+  setButton(Button25, "Profil podłużny terenu",
+            "Profil podłużny terenu wzdłuż osi trasy, z modelu terenu");
   setButton(Button19, "Rysuj", "Rysowanie na ekranie");
   setButton(Button9, "Opis programu", "Opis programu, pomoc");
   setButton(Button16, "O programie", "Informacja o programie");
@@ -100,8 +102,8 @@ TFORM_Main::TFORM_Main(Program& program) : program_(program) {
 Platform& TFORM_Main::platform() { return program_.platform; }
 
 std::vector<Button*> TFORM_Main::commandSet() {
-  return {&Button8,  &Button1,  &Button14, &Button24, &Button2,  &Button3, &Button5,
-          &Button15, &Button13, &Button7,  &Button10, &Button19, &Button17};
+  return {&Button8,  &Button1,  &Button14, &Button24, &Button2,  &Button3,  &Button5,
+          &Button15, &Button13, &Button7,  &Button10, &Button25, &Button19, &Button17};
 }
 
 // --- Start-up and shut-down -------------------------------------------------------------------
@@ -258,6 +260,9 @@ void TFORM_Main::MenuClick(MenuCommand command) {
     case MenuCommand::GenerateSections:
       run(Button10, &TFORM_Main::Button10Click, *this);
       break;
+    case MenuCommand::Profile:
+      run(Button25, &TFORM_Main::Button25Click, *this);
+      break;
     case MenuCommand::Drawing:
       run(Button19, &TFORM_Main::Button19Click, *this);
       break;
@@ -336,6 +341,7 @@ void TFORM_Main::Button23Click() { exportPointText(*this); }
 void TFORM_Main::Button10Click() {
   runCrossSectionCommand(program_, program_.FormPoprzeczka, false);
 }
+void TFORM_Main::Button25Click() { program_.FormProfil.open(); }
 void TFORM_Main::Button9Click() { showDescription(program_); }
 void TFORM_Main::Button16Click() { showAbout(program_); }
 

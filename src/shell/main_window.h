@@ -35,6 +35,7 @@ enum class MenuCommand {
   Exit,
   GenerateDxf3d,
   GenerateSections,
+  Profile,
   Drawing,
   About,
   Description
@@ -60,6 +61,7 @@ class TFORM_Main : public Form {
   Button Button23;  // "Zapisz Punkty do txt"
   Button Button7;   // "Generuj DXF3D"
   Button Button10;  // "Generuj poprzeczki"
+  Button Button25;  // "Profil podłużny terenu"
   Button Button19;  // "Rysuj"
   Button Button9;   // "Opis programu"
   Button Button16;  // "O programie"
@@ -134,6 +136,7 @@ class TFORM_Main : public Form {
   void Button23Click();
   void Button7Click();
   void Button10Click();
+  void Button25Click();
   void Button19Click();
   void Button9Click();
   void Button16Click();

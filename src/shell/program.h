@@ -9,6 +9,7 @@
 
 #include "alignment/alignment.h"
 #include "alignment/cross_section_dialog.h"
+#include "alignment/profile_window.h"
 #include "alignment/section_viewer.h"
 #include "drawing/drawing_dialogs.h"
 #include "drawing/drawing_window.h"
@@ -110,6 +111,8 @@ class Program {
   PointTools pointTools{*this};
   // The cross-section viewer of the drawing window.
   TFormPrzekroje FormPrzekroje{platform, main.dataFolder};
+  // The terrain's longitudinal profile along the alignment.
+  TFormProfil FormProfil{*this};
 
   // Runs the start-up of the main window; false when the program must end.
   bool start();

@@ -407,23 +407,38 @@ ProgramHelp makeCliHelp() {
 
   {
     std::vector<OptionHelp> options = {
-        {"-o", "WYJŚCIE.txt", "profil do zapisania (rozszerzenie .txt jest wymuszane)"},
+        {"-o", "WYJŚCIE.txt|WYJŚCIE.pdf",
+         "profil do zapisania: plik tekstowy (rozszerzenie .txt jest wymuszane, gdy nazwa nie "
+         "kończy się na .pdf) albo rysunek PDF"},
         {"--from", "PIKIETAŻ", "pikietaż początkowy w metrach; domyślnie początek trasy"},
         {"--to", "PIKIETAŻ", "pikietaż końcowy w metrach; domyślnie koniec trasy"},
+        {"--scale", "N",
+         "skala rysunku PDF wzdłuż osi 1:N, N całkowite od 1 do 1000000; tylko do pliku .pdf; "
+         "domyślnie 1000"},
+        {"--vertical-exaggeration", "N",
+         "przewyższenie wysokości rysunku PDF, N całkowite od 1 do 1000; tylko do pliku .pdf; "
+         "domyślnie 10"},
         kAlignmentName};
     for (OptionHelp& o : terrainOptions()) options.push_back(o);
     options.push_back(kForce);
     p.commands.push_back(
-        {"profile", "profile PUNKTY.meri TRASA -o WYJŚCIE.txt [--from P] [--to P] [--max-edge M] "
-                    "[--force]",
+        {"profile",
+         "profile PUNKTY.meri TRASA -o WYJŚCIE.txt|WYJŚCIE.pdf [--from P] [--to P] [--scale N] "
+         "[--vertical-exaggeration N] [--max-edge M] [--force]",
          "profil podłużny terenu wzdłuż osi trasy z modelu terenu",
-         "Buduje model terenu punktów i zapisuje wysokość terenu na osi trasy w każdym "
+         "Buduje model terenu punktów i bierze wysokość terenu na osi trasy w każdym "
          "przecięciu osi z bokiem trójkąta modelu, w każdym punkcie głównym trasy i na obu końcach "
-         "zakresu, gdy leżą w modelu: wiersze \"pikietaż,wysokość\" z dwoma miejscami po kropce, "
-         "rosnąco, każdy pikietaż raz, w stronie kodowej 1250 z CR LF. Łuki są śledzone cięciwami "
-         "odchodzącymi od osi najwyżej o milimetr. Pusty zakres pikietaży jest błędem (kod 2); "
-         "plik PDF nie jest jeszcze tworzony (kod 1).",
-         options, "merilon-cli profile droga.meri examples/droga_trasa.TRS -o profil.txt"});
+         "zakresu, gdy leżą w modelu. Łuki są śledzone cięciwami odchodzącymi od osi najwyżej o "
+         "milimetr. Plik tekstowy: wiersze \"pikietaż,wysokość\" z dwoma miejscami po kropce, "
+         "rosnąco, każdy pikietaż raz, w stronie kodowej 1250 z CR LF (jak \"Zapisz profil…\" "
+         "okna \"Profil podłużny terenu\"). Plik .pdf: profil tak, jak drukuje go \"Drukuj\" tego "
+         "okna, na tylu stronach A4 poziomych, ile zakres potrzebuje w skali 1:N (240 mm osi na "
+         "stronie): linia terenu nad poziomem porównawczym, punkty główne z rodzajem, rzędne "
+         "terenu i pikietaż z numerami hektometrów i kilometrów; strony są rysunkami "
+         "wektorowymi, a ich teksty można wyszukiwać. Pusty zakres pikietaży i profil na ponad "
+         "1000 stron są błędem (kod 2).",
+         options,
+         "merilon-cli profile droga.meri examples/droga_trasa.TRS -o profil.pdf --scale 2000"});
   }
 
   {

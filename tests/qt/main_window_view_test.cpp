@@ -122,7 +122,8 @@ TEST_F(QtMainWindow, MenusHoldTheirItemsInOrder) {
                                         "Otwórz Punkty", "Podczytaj dxf", "-", "Zapisz Punkty",
                                         "Zapisz dane TXT", "Zapisz LandXML…", "-", "Odłącz DXF",
                                         "Zakończ", "-"}));
-  EXPECT_EQ(items["Generowanie"], (QStringList{"Generuj DXF 3D", "Generuj poprzeczki"}));
+  EXPECT_EQ(items["Generowanie"],
+            (QStringList{"Generuj DXF 3D", "Generuj poprzeczki", "Profil podłużny terenu"}));
   EXPECT_EQ(items["Inne"], (QStringList{"O programie", "Opis programu"}));
 }
 

@@ -261,6 +261,8 @@ TEST(MainWindow, ButtonCaptionsHintsAndTheCommandSet) {
       {&m.Button7, "Generuj DXF3D", "Generowanie rysunku DXF z punktami i opisami", true},
       {&m.Button10, "Generuj poprzeczki",
        "Generowanie przekrojów poprzecznych terenu dla systemu VORDA", true},
+      {&m.Button25, "Profil podłużny terenu",
+       "Profil podłużny terenu wzdłuż osi trasy, z modelu terenu", true},
       {&m.Button19, "Rysuj", "Rysowanie na ekranie", true},
       {&m.Button9, "Opis programu", "Opis programu, pomoc", false},
       {&m.Button16, "O programie", "Informacja o programie", false},

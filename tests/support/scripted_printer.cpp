@@ -24,7 +24,14 @@ Canvas* ScriptedPrinter::beginDocument(const std::string& documentTitle) {
   open = true;
   title = documentTitle;
   page.ops.clear();
+  newPages = 0;
   return &page;
+}
+
+bool ScriptedPrinter::newPage() {
+  EXPECT_TRUE(open) << "a page begun in no document";
+  ++newPages;
+  return failNewPageAt == 0 || newPages + 1 < failNewPageAt;
 }
 
 bool ScriptedPrinter::endDocument() {

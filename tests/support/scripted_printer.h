@@ -22,6 +22,9 @@ class ScriptedPrinter : public Printer {
   std::vector<PageOrientation> orientations;
   std::string title;
   int dialogs = 0, setups = 0, begun = 0, ended = 0, aborted = 0;
+  // Pages begun after the first of the document; a failing new page fails from this one on.
+  int newPages = 0;
+  int failNewPageAt = 0;
   bool open = false;
 
   // The page's size for the orientation last set: a portrait page turned when landscape.
@@ -32,6 +35,7 @@ class ScriptedPrinter : public Printer {
   }
   void showPrinterSetup() override { ++setups; }
   Canvas* beginDocument(const std::string& documentTitle) override;
+  bool newPage() override;
   bool endDocument() override;
   void abortDocument() override;
 };
