@@ -29,8 +29,9 @@ int chooseSurface(Program& program, const std::vector<LandXmlSurfaceEntry>& surf
   }
   std::vector<std::string> items;
   for (const auto& s : surfaces) {
-    items.push_back((s.name.empty() ? std::string("(bez nazwy)") : s.name) + "  (wiersz " +
-                    formatInt(s.line) + ")");
+    items.push_back((s.name.empty() ? std::string("(bez nazwy)") : s.name) + "  (punktów " +
+                    formatInt(static_cast<long long>(s.pointCount)) + ", trójkątów " +
+                    formatInt(static_cast<long long>(s.faceCount)) + ")");
   }
   return program.FormPoprzeczka.FormWyborTrasy.chooseFrom(
       "Wybór powierzchni",

@@ -79,7 +79,14 @@ std::vector<LandXmlSurfaceEntry> listLandXmlSurfaces(const LandXmlDocument& doc)
   for (const pugi::xml_node node : landXmlElements(doc.xml.document_element(), "Surface")) {
     const pugi::xml_node definition = landXmlChild(node, "Definition");
     if (!definition || lower(definition.attribute("surfType").value()) != "tin") continue;
-    out.push_back(LandXmlSurfaceEntry{node.attribute("name").value(), doc.lineOf(node), node});
+    LandXmlSurfaceEntry e{node.attribute("name").value(), doc.lineOf(node), 0, 0, node};
+    for (auto p = landXmlChild(definition, "Pnts").first_child(); p; p = p.next_sibling()) {
+      if (p.type() == pugi::node_element) ++e.pointCount;
+    }
+    for (auto f = landXmlChild(definition, "Faces").first_child(); f; f = f.next_sibling()) {
+      if (f.type() == pugi::node_element) ++e.faceCount;
+    }
+    out.push_back(std::move(e));
   }
   return out;
 }

@@ -309,7 +309,7 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
 bool TerrainModel::Impl::blocked(VertexHandle a, VertexHandle b) const {
   const Point& pa = a->point();
   const Point& pb = b->point();
-  Cdt::Line_face_circulator walk = cdt.line_walk(pa, pb, a->face());
+  Cdt::Line_face_circulator walk = cdt.line_walk(pa, pb);
   if (walk.is_empty()) return false;
   const Cdt::Line_face_circulator start = walk;
   const Kernel::Segment_2 segment(pa, pb);
@@ -452,6 +452,8 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
   // The forced edges are no breaklines: sections name only the surface's own.
   for (const auto& [p, q] : forced) setConstraint(p, q, false);
 
+  // Faces met while inserting may be gone after the forced edges.
+  near = FaceHandle();
   // A breakline is kept when every vertex of it is a vertex of the surface and every stretch
   // an edge of its triangles: it then changes no triangle.
   for (std::size_t k = 0; k < given.breaklines.size(); ++k) {

@@ -55,7 +55,8 @@ TEST(LandXmlOpen, PointsToThePreviewAndTheChosenSurfaceAsTheModel) {
     if (!c.twoSurfaces) t.platform.answers.push_back(c.answer);
     t.platform.onModal = [&](Form& form) {
       auto& list = dynamic_cast<TFormWyborTrasy&>(form);
-      EXPECT_EQ(list.ListBox1.items, (std::vector<std::string>{"istn  (wiersz 3)", "proj  (wiersz 3)"}));
+      EXPECT_EQ(list.ListBox1.items, (std::vector<std::string>{"istn  (punktów 4, trójkątów 2)",
+                                                    "proj  (punktów 4, trójkątów 2)"}));
       if (c.listRow < 0) return list.Button2Click();
       list.ListBox1.itemIndex = c.listRow;
       list.Button1Click();
