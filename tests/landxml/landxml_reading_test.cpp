@@ -166,7 +166,9 @@ TEST(LandXmlSurface, TrianglesAndBreaklinesAreKeptAsTheFileGivesThem) {
     const auto want = meshHeight(given, x, y);
     const auto got = model.heightAt(x, y);
     ASSERT_EQ(want.has_value(), got.has_value()) << x << " " << y;
-    if (want) EXPECT_NEAR(*got, *want, 1e-9);
+    if (want) {
+      EXPECT_NEAR(*got, *want, 1e-9);
+    }
   }
   // A section across the grid meets the breakline, and only it, as a breakline: the long
   // diagonal forced in below it is no breakline.
@@ -208,7 +210,9 @@ TEST(LandXmlSurface, WrittenAndReadBackGivesTheSameHeightsEverywhere) {
     const double x = 7500995 + u(rng) * 1.05, y = 5783995 + u(rng) * 1.05;
     const auto a = built.heightAt(x, y), b = back.heightAt(x, y);
     ASSERT_EQ(a.has_value(), b.has_value()) << x << " " << y;
-    if (a) EXPECT_NEAR(*a, *b, 1e-9);
+    if (a) {
+      EXPECT_NEAR(*a, *b, 1e-9);
+    }
   }
 }
 
