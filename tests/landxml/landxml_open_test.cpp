@@ -27,7 +27,7 @@ std::string landXml(bool twoSurfaces) {
   return "<?xml version=\"1.0\"?>\r\n<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">"
          "\r\n<CgPoints><CgPoint name=\"A\" code=\"KR\">0 0 100</CgPoint>"
          "<CgPoint name=\"B\">0 10</CgPoint><CgPoint name=\"D\">10 0 104</CgPoint>"
-         "<CgPoint name=\"E\">10 10 90</CgPoint></CgPoints>\r\n"
+         "<CgPoint name=\"E\" code=\"ŻWIR\">10 10 90</CgPoint></CgPoints>\r\n"
          "<Surfaces>" + surface("istn", 108) + (twoSurfaces ? surface("proj", 120) : "") +
          "</Surfaces></LandXML>\r\n";
 }
@@ -77,6 +77,7 @@ TEST(LandXmlOpen, PointsToThePreviewAndTheChosenSurfaceAsTheModel) {
     if (!height) continue;
     EXPECT_NEAR(*height, c.centreHeight, 1e-9);
     // The file's own points imported, one of them then moved: the surface stays as it is.
+    t.platform.answers.push_back(DialogResult::No);  // "Zapisać punkty?"
     t.main().Button2Click();
     ASSERT_EQ(t.points().pointCount(), 4);
     t.points().pointZ[3] = 50;
