@@ -23,18 +23,30 @@ int LandXmlDocument::lineOf(pugi::xml_node node) const {
   return 1 + static_cast<int>(before - lineStarts.begin());
 }
 
+int LandXmlDocument::lineOf(pugi::xml_node node, std::size_t& at) const {
+  const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
+  if (at > lineStarts.size() || (at > 0 && lineStarts[at - 1] > offset)) return lineOf(node);
+  while (at < lineStarts.size() && lineStarts[at] <= offset) ++at;
+  return 1 + static_cast<int>(at);
+}
+
 bool LandXmlDocument::readBytes(const std::filesystem::path& path, std::string& bytes,
                                 std::string& error) {
   if (std::string reason = irregularFileReason(path); !reason.empty()) {
     error = std::move(reason);
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     error = "nie można otworzyć pliku";
     return false;
   }
-  bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one piece: a file of a million points is a few hundred megabytes.
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
+  bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) {
     error = "błąd odczytu pliku";
     return false;
@@ -74,13 +86,17 @@ pugi::xml_node landXmlChild(pugi::xml_node parent, std::string_view name) {
   return {};
 }
 
-std::vector<pugi::xml_node> landXmlElements(pugi::xml_node top, std::string_view name) {
+std::vector<pugi::xml_node> landXmlElements(pugi::xml_node top, std::string_view name,
+                                            std::string_view container) {
   std::vector<pugi::xml_node> found;
   pugi::xml_node node = top.first_child();
   while (node) {
-    const bool match = node.type() == pugi::node_element && landXmlLocalName(node.name()) == name;
+    const bool element = node.type() == pugi::node_element;
+    const bool match = element && landXmlLocalName(node.name()) == name;
     if (match) found.push_back(node);
-    if (!match && node.first_child()) {
+    const bool enter =
+        element && !match && (container.empty() || landXmlLocalName(node.name()) == container);
+    if (enter && node.first_child()) {
       node = node.first_child();
       continue;
     }

@@ -25,6 +25,9 @@ struct LandXmlDocument {
   bool parse(std::string_view bytes, std::string& error);
 
   int lineOf(pugi::xml_node node) const;
+  // The same for elements met in document order: `at` (0 at first) walks on through the lines
+  // instead of searching them, for a list of a million points.
+  int lineOf(pugi::xml_node node, std::size_t& at) const;
   void indexLines();
 };
 
@@ -32,8 +35,11 @@ struct LandXmlDocument {
 std::string_view landXmlLocalName(const char* name);
 // The first child element of that local name.
 pugi::xml_node landXmlChild(pugi::xml_node parent, std::string_view name);
-// The elements of that local name below `top`, in document order, without looking into them;
-// walked without recursion, since a file may nest its elements a million deep.
-std::vector<pugi::xml_node> landXmlElements(pugi::xml_node top, std::string_view name);
+// The elements of that local name below `top`, in document order, without looking into them,
+// looking only into elements named `container` (any element when it is empty), so that the
+// millions of a surface's points and faces are not walked for a list of survey points. Walked
+// without recursion, since a file may nest its elements a million deep.
+std::vector<pugi::xml_node> landXmlElements(pugi::xml_node top, std::string_view name,
+                                            std::string_view container = {});
 
 }  // namespace merilon

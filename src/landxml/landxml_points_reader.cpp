@@ -1,5 +1,6 @@
 #include "landxml/landxml_points_reader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/number_text.h"
@@ -56,74 +57,81 @@ bool readLandXmlCoordinates(std::string_view text, double& east, double& north, 
 
 std::vector<LandXmlPoint> readLandXmlPoints(const LandXmlDocument& doc,
                                             const std::function<void(const std::string&)>& log) {
-  struct Read {
-    LandXmlPoint point;
-    std::string ref;  // pntRef of a point without coordinates of its own
-    bool resolved = false;
-  };
-  std::vector<Read> read;
+  std::vector<LandXmlPoint> out;
+  // The points without coordinates of their own: where they stand in `out`, and their pntRef.
+  std::vector<std::pair<std::size_t, std::string>> refs;
   auto say = [&](const std::string& text) {
     if (log) log(text);
   };
-  for (const pugi::xml_node node :
-       landXmlElements(doc.xml.document_element(), "CgPoint")) {
-    Read r;
-    r.point.name = node.attribute("name").value();
-    r.point.code = node.attribute("code").value();
-    r.point.line = doc.lineOf(node);
+  std::size_t lineAt = 0;
+  const auto nodes = landXmlElements(doc.xml.document_element(), "CgPoint", "CgPoints");
+  out.reserve(nodes.size());
+  for (const pugi::xml_node node : nodes) {
+    LandXmlPoint& p = out.emplace_back();
+    p.name = node.attribute("name").value();
+    p.code = node.attribute("code").value();
+    p.line = doc.lineOf(node, lineAt);
     const std::string_view text = node.child_value();
     if (!trimBlanks(text).empty()) {
-      r.resolved = readLandXmlCoordinates(text, r.point.east, r.point.north, r.point.height);
-      if (r.resolved) {
-        read.push_back(std::move(r));
-      } else {
-        say("Nieczytelne współrzędne w wierszu " + formatInt(r.point.line) + " pliku LandXML: " +
-            shown(text) + " (punkt pominięty)");
-      }
+      if (readLandXmlCoordinates(text, p.east, p.north, p.height)) continue;
+      say("Nieczytelne współrzędne w wierszu " + formatInt(p.line) + " pliku LandXML: " +
+          shown(text) + " (punkt pominięty)");
     } else if (const auto ref = node.attribute("pntRef"); ref && *ref.value()) {
-      r.ref = ref.value();
-      read.push_back(std::move(r));
+      refs.emplace_back(out.size() - 1, ref.value());
+      continue;
     } else {
-      say("Punkt bez współrzędnych w wierszu " + formatInt(r.point.line) +
+      say("Punkt bez współrzędnych w wierszu " + formatInt(p.line) +
           " pliku LandXML (punkt pominięty)");
     }
+    out.pop_back();
   }
+  if (refs.empty()) return out;
 
   // References are followed to a point with coordinates of its own, wherever it stands in the
-  // file; a chain that goes round or ends nowhere leaves the point out.
-  std::unordered_map<std::string, std::size_t> own;
-  for (std::size_t i = 0; i < read.size(); ++i) {
-    if (read[i].resolved && !read[i].point.name.empty()) own.emplace(read[i].point.name, i);
+  // file; a chain that goes round, runs too long or ends nowhere leaves the point out.
+  constexpr int kLongestChain = 64;
+  std::vector<char> referring(out.size(), 0);
+  for (const auto& [at, ref] : refs) referring[at] = 1;
+  std::unordered_map<std::string_view, std::size_t> own, byName;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    byName.emplace(out[i].name, i);
+    if (!referring[i] && !out[i].name.empty()) own.emplace(out[i].name, i);
   }
-  std::unordered_map<std::string, std::size_t> byName;
-  for (std::size_t i = 0; i < read.size(); ++i) byName.emplace(read[i].point.name, i);
-  std::vector<LandXmlPoint> out;
-  out.reserve(read.size());
-  for (Read& r : read) {
-    if (!r.resolved) {
-      std::string ref = r.ref;
-      const Read* target = nullptr;
-      for (std::size_t steps = 0; steps <= read.size(); ++steps) {
-        if (auto at = own.find(ref); at != own.end()) {
-          target = &read[at->second];
-          break;
-        }
-        const auto next = byName.find(ref);
-        if (next == byName.end() || read[next->second].ref.empty()) break;
-        ref = read[next->second].ref;
+  std::unordered_map<std::size_t, const std::string*> refOf;
+  for (const auto& [at, ref] : refs) refOf.emplace(at, &ref);
+  std::vector<char> dropped(out.size(), 0);
+  for (const auto& [at, first] : refs) {
+    std::string_view ref = first;
+    const LandXmlPoint* target = nullptr;
+    for (int steps = 0; steps < kLongestChain; ++steps) {
+      if (auto found = own.find(ref); found != own.end()) {
+        target = &out[found->second];
+        break;
       }
-      if (!target) {
-        say("Odwołanie pntRef=\"" + shown(r.ref) + "\" w wierszu " + formatInt(r.point.line) +
-            " pliku LandXML do punktu bez współrzędnych (punkt pominięty)");
-        continue;
-      }
-      r.point.east = target->point.east;
-      r.point.north = target->point.north;
-      r.point.height = target->point.height;
-      if (r.point.code.empty()) r.point.code = target->point.code;
+      const auto next = byName.find(ref);
+      if (next == byName.end() || !referring[next->second]) break;
+      ref = *refOf.at(next->second);
     }
-    out.push_back(std::move(r.point));
+    LandXmlPoint& p = out[at];
+    if (!target) {
+      say("Odwołanie pntRef=\"" + shown(first) + "\" w wierszu " + formatInt(p.line) +
+          " pliku LandXML do punktu bez współrzędnych (punkt pominięty)");
+      dropped[at] = 1;
+      continue;
+    }
+    p.east = target->east;
+    p.north = target->north;
+    p.height = target->height;
+    if (p.code.empty()) p.code = target->code;
   }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (!dropped[i]) {
+      if (kept != i) out[kept] = std::move(out[i]);
+      ++kept;
+    }
+  }
+  out.resize(kept);
   return out;
 }
 

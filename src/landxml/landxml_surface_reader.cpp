@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/number_text.h"
@@ -76,7 +77,8 @@ const char* problemText(TerrainFaceProblem p) {
 
 std::vector<LandXmlSurfaceEntry> listLandXmlSurfaces(const LandXmlDocument& doc) {
   std::vector<LandXmlSurfaceEntry> out;
-  for (const pugi::xml_node node : landXmlElements(doc.xml.document_element(), "Surface")) {
+  for (const pugi::xml_node node :
+       landXmlElements(doc.xml.document_element(), "Surface", "Surfaces")) {
     const pugi::xml_node definition = landXmlChild(node, "Definition");
     if (!definition || lower(definition.attribute("surfType").value()) != "tin") continue;
     LandXmlSurfaceEntry e{node.attribute("name").value(), doc.lineOf(node), 0, 0, node};
@@ -104,7 +106,8 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
   out = LandXmlSurfaceData{};
   TerrainSurface& s = out.surface;
   const pugi::xml_node definition = landXmlChild(entry.node, "Definition");
-  const LandXmlPointIndex named = indexLandXmlPoints(points);
+  // The survey points by name, made only when a point refers to one.
+  std::optional<LandXmlPointIndex> named;
 
   // Point ids are whole numbers; a dense table when they run from about 1 to the count, as files
   // write them, a hash otherwise.
@@ -127,12 +130,15 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
     const std::string_view text = p.child_value();
     if (!trimBlanks(text).empty()) {
       read = readLandXmlCoordinates(text, east, north, height) && height != NO_VALUE_F;
-    } else if (auto at = named.find(p.attribute("pntRef").value()); at != named.end()) {
-      const LandXmlPoint& q = points[at->second];
-      east = q.east;
-      north = q.north;
-      height = q.height;
-      read = height != NO_VALUE_F;
+    } else if (const auto ref = p.attribute("pntRef"); ref) {
+      if (!named) named = indexLandXmlPoints(points);
+      if (auto at = named->find(ref.value()); at != named->end()) {
+        const LandXmlPoint& q = points[at->second];
+        east = q.east;
+        north = q.north;
+        height = q.height;
+        read = height != NO_VALUE_F;
+      }
     }
     if (!idRead || !read) {
       pointProblems.say("Punkt powierzchni w wierszu " + formatInt(doc.lineOf(p)) +
@@ -178,11 +184,12 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
       face[static_cast<std::size_t>(i)] = v;
     }
     s.faces.push_back(face);
-    out.faceLines.push_back(doc.lineOf(f));
+    out.faces.push_back(f);
   }
   faceProblems.finish("Pominięte trójkąty: ");
 
-  for (const pugi::xml_node b : landXmlElements(entry.node, "Breakline")) {
+  // Breaklines stand in the surface's source data, away from its points and faces.
+  for (const pugi::xml_node b : landXmlElements(landXmlChild(entry.node, "SourceData"), "Breakline")) {
     TerrainLine line;
     line.code = b.attribute("name").value();
     if (line.code.empty()) line.code = b.attribute("desc").value();
@@ -213,7 +220,7 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
     }
     if (!good) line.vertices.clear();
     s.breaklines.push_back(std::move(line));
-    out.breaklineLines.push_back(doc.lineOf(b));
+    out.breaklines.push_back(b);
   }
 }
 
@@ -232,7 +239,7 @@ TerrainBuildStatus buildLandXmlSurfaceModel(const LandXmlDocument& doc,
   };
   ProblemLog faceProblems(log);
   for (const auto& [face, problem] : report.refusedFaces) {
-    faceProblems.say("Trójkąt w wierszu " + formatInt(data.faceLines[face]) +
+    faceProblems.say("Trójkąt w wierszu " + formatInt(doc.lineOf(data.faces[face])) +
                      " pliku LandXML pominięty: " + problemText(problem));
   }
   faceProblems.finish("Pominięte trójkąty: ");
@@ -242,7 +249,7 @@ TerrainBuildStatus buildLandXmlSurfaceModel(const LandXmlDocument& doc,
   }
   ProblemLog lineProblems(log);
   for (const std::size_t k : report.refusedBreaklines) {
-    lineProblems.say("Linia nieciągłości w wierszu " + formatInt(data.breaklineLines[k]) +
+    lineProblems.say("Linia nieciągłości w wierszu " + formatInt(doc.lineOf(data.breaklines[k])) +
                      " pliku LandXML pominięta: nie biegnie po bokach trójkątów powierzchni");
   }
   lineProblems.finish("Pominięte linie nieciągłości: ");

@@ -396,6 +396,7 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
   struct Accepted {
     std::size_t index;
     VertexHandle a, b, c;
+    FaceHandle face;  // when the triangulation held it already
   };
   std::vector<Accepted> accepted;
   accepted.reserve(given.faces.size());
@@ -430,6 +431,11 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
       continue;
     }
     if (turn == CGAL::CLOCKWISE) std::swap(v[1], v[2]);
+    // Mostly the triangulation holds the triangle already: a file written from a model.
+    if (FaceHandle f; cdt.is_face(v[0], v[1], v[2], f)) {
+      accepted.push_back(Accepted{k, v[0], v[1], v[2], f});
+      continue;
+    }
     std::array<bool, 3> lacking{};
     bool crossing = false;
     for (int i = 0; i < 3 && !crossing; ++i) {
@@ -447,7 +453,7 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
       cdt.insert_constraint(p, q);
       forced.emplace_back(p, q);
     }
-    accepted.push_back(Accepted{k, v[0], v[1], v[2]});
+    accepted.push_back(Accepted{k, v[0], v[1], v[2], FaceHandle()});
   }
   // The forced edges are no breaklines: sections name only the surface's own.
   for (const auto& [p, q] : forced) setConstraint(p, q, false);
@@ -494,9 +500,11 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
 
   // Only the given triangles are the model.
   for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) f->info().inside = false;
+  // Forcing edges in flips triangles: those found before may be gone then.
+  const bool flipped = !forced.empty();
   for (const Accepted& t : accepted) {
-    FaceHandle f;
-    if (!cdt.is_face(t.a, t.b, t.c, f)) {
+    FaceHandle f = flipped ? FaceHandle() : t.face;
+    if (f == FaceHandle() && !cdt.is_face(t.a, t.b, t.c, f)) {
       refuse(t.index, TerrainFaceProblem::Overlapping);
     } else if (f->info().inside) {
       refuse(t.index, TerrainFaceProblem::Repeated);

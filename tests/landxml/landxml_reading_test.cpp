@@ -251,7 +251,7 @@ TEST(LandXmlSurface, FacesThatDoNotFitAreSkippedWithTheirLine) {
   }
 }
 
-TEST(LandXmlHostile, EntitiesNestingAndHugeNumbersAreRefusedCleanly) {
+TEST(LandXmlHostile, EntitiesNestingHugeNumbersAndReferenceRingsAreRefusedCleanly) {
   std::string laughs =
       "<?xml version=\"1.0\"?>\n<!DOCTYPE LandXML [<!ENTITY lol \"lol\">"
       "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>\n"
@@ -267,10 +267,17 @@ TEST(LandXmlHostile, EntitiesNestingAndHugeNumbersAreRefusedCleanly) {
       "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts><P id=\"1\">1e300 0 0</P>"
       "<P id=\"2\">0 1 0</P><P id=\"3\">1 0 0</P></Pnts><Faces><F>1 2 3</F></Faces></Definition>"
       "</Surface></Surfaces>\n");
+  // Fifty thousand points referring round in a ring: each chain is given up, not walked round.
+  std::string ring = "<LandXML><CgPoints>";
+  for (int i = 0; i < 50000; ++i) {
+    ring += "<CgPoint name=\"" + std::to_string(i) + "\" pntRef=\"" + std::to_string((i + 1) % 50000) +
+            "\"/>";
+  }
+  ring += "</CgPoints></LandXML>";
   struct Case {
     const std::string* text;
     std::size_t points;
-  } cases[] = {{&laughs, 0}, {&deep, 1}, {&huge, 0}};
+  } cases[] = {{&laughs, 0}, {&deep, 1}, {&huge, 0}, {&ring, 0}};
   for (const Case& c : cases) {
     Read r(*c.text);
     EXPECT_EQ(r.points.size(), c.points);
