@@ -92,7 +92,7 @@ void BM_LandXmlReadMillionPointsAndModel(benchmark::State& state) {
   for (auto _ : state) {
     std::string bytes, error;
     merilon::LandXmlDocument doc;
-    if (!merilon::LandXmlDocument::readBytes(file, bytes, error) || !doc.parse(bytes, error)) {
+    if (!merilon::LandXmlDocument::readBytes(file, bytes, error) || !doc.parse(bytes, error, false)) {
       state.SkipWithError(error.c_str());
       return;
     }

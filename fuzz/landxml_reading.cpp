@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   merilon::LandXmlDocument doc;
   std::string error;
-  if (!doc.parse(std::string_view(reinterpret_cast<const char*>(data), size), error)) {
+  if (!doc.parse(std::string_view(reinterpret_cast<const char*>(data), size), error, false)) {
     if (error.empty()) __builtin_trap();
     return 0;
   }

@@ -105,7 +105,7 @@ int takeLandXmlSurface(const TerrainCliOptions& options, TerrainModel& model) {
   if (const int status = checkInputFile(options.landxmlFile); status != kExitOk) return status;
   std::string bytes, error;
   LandXmlDocument doc;
-  if (!LandXmlDocument::readBytes(options.landxmlFile, bytes, error) || !doc.parse(bytes, error)) {
+  if (!LandXmlDocument::readBytes(options.landxmlFile, bytes, error) || !doc.parse(bytes, error, false)) {
     return cliFail(kExitInput, options.landxmlFile + ": " + error);
   }
   const std::vector<LandXmlSurfaceEntry> surfaces = listLandXmlSurfaces(doc);

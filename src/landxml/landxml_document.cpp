@@ -54,16 +54,20 @@ bool LandXmlDocument::readBytes(const std::filesystem::path& path, std::string& 
   return true;
 }
 
-bool LandXmlDocument::parse(std::string_view bytes, std::string& error) {
+bool LandXmlDocument::parse(std::string_view bytes, std::string& error, bool keepText) {
   if (!decodeXmlDocument(bytes, text, error)) return false;
   indexLines();
   const auto parsed =
-      xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+      keepText
+          ? xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)
+          : xml.load_buffer_inplace(text.data(), text.size(), pugi::parse_default,
+                                    pugi::encoding_utf8);
   if (!parsed) {
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.offset, 0));
-    const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size()));
-    error = "Błąd składni XML w wierszu " + formatInt(1 + std::count(text.begin(), end, '\n')) +
-            " (" + parsed.description() + ")";
+    const auto before = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+    error = "Błąd składni XML w wierszu " +
+            formatInt(1 + static_cast<long long>(before - lineStarts.begin())) + " (" +
+            parsed.description() + ")";
     return false;
   }
   if (landXmlLocalName(xml.document_element().name()) != "LandXML") {

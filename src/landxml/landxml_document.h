@@ -22,7 +22,9 @@ struct LandXmlDocument {
   static bool readBytes(const std::filesystem::path& path, std::string& bytes, std::string& error);
   // Decodes and parses the bytes; false with a message when they are not well-formed XML or its
   // root element is not LandXML. Entities of a document type declaration are never expanded.
-  bool parse(std::string_view bytes, std::string& error);
+  // Without `keepText` the tree is parsed in `text` itself, which it then no longer holds as
+  // written (a file of a million points need not be held twice).
+  bool parse(std::string_view bytes, std::string& error, bool keepText = true);
 
   int lineOf(pugi::xml_node node) const;
   // The same for elements met in document order: `at` (0 at first) walks on through the lines

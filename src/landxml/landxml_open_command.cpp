@@ -60,7 +60,7 @@ LandXmlOpenOutcome openLandXmlFile(TFORM_Main& main, const std::filesystem::path
   }
   main.progressPosition(5);
   LandXmlDocument doc;
-  const bool parsed = doc.parse(bytes, error);
+  const bool parsed = doc.parse(bytes, error, false);
   std::string().swap(bytes);
   if (!parsed) {
     showMessage(platform, MessageIcon::Error, MessageButtons::Ok, kTitle,
