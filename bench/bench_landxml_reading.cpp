@@ -80,7 +80,8 @@ const std::filesystem::path& landXmlFile() {
     }
     text += "</Faces></Definition></Surface></Surfaces>\n</LandXML>\n";
     const auto path = std::filesystem::temp_directory_path() / "merilon_bench_landxml.xml";
-    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
     return path;
   }();
   return file;
@@ -92,7 +93,8 @@ void BM_LandXmlReadMillionPointsAndModel(benchmark::State& state) {
   for (auto _ : state) {
     std::string bytes, error;
     merilon::LandXmlDocument doc;
-    if (!merilon::LandXmlDocument::readBytes(file, bytes, error) || !doc.parse(bytes, error, false)) {
+    if (!merilon::LandXmlDocument::readBytes(file, bytes, error) ||
+        !doc.parse(bytes, error, false)) {
       state.SkipWithError(error.c_str());
       return;
     }

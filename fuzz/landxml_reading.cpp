@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto surfaces = merilon::listLandXmlSurfaces(doc);
   for (std::size_t i = 0; i < surfaces.size() && i < 4; ++i) {
     merilon::TerrainModel model;
-    const auto status = merilon::buildLandXmlSurfaceModel(doc, surfaces[i], points, model,
-                                                          nullptr, nullptr, error);
+    const auto status =
+        merilon::buildLandXmlSurfaceModel(doc, surfaces[i], points, model, nullptr, nullptr, error);
     if (status != merilon::TerrainBuildStatus::Built) {
       if (!model.empty()) __builtin_trap();
       continue;

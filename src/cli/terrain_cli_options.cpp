@@ -105,7 +105,8 @@ int takeLandXmlSurface(const TerrainCliOptions& options, TerrainModel& model) {
   if (const int status = checkInputFile(options.landxmlFile); status != kExitOk) return status;
   std::string bytes, error;
   LandXmlDocument doc;
-  if (!LandXmlDocument::readBytes(options.landxmlFile, bytes, error) || !doc.parse(bytes, error, false)) {
+  if (!LandXmlDocument::readBytes(options.landxmlFile, bytes, error) ||
+      !doc.parse(bytes, error, false)) {
     return cliFail(kExitInput, options.landxmlFile + ": " + error);
   }
   const std::vector<LandXmlSurfaceEntry> surfaces = listLandXmlSurfaces(doc);
@@ -113,11 +114,11 @@ int takeLandXmlSurface(const TerrainCliOptions& options, TerrainModel& model) {
   if (index < 0) {
     std::string names;
     for (const auto& s : surfaces) names += (names.empty() ? "" : ", ") + ("\"" + s.name + "\"");
-    return cliFail(kExitInput, "plik " + options.landxmlFile +
-                                   " nie zawiera powierzchni TIN o nazwie \"" +
-                                   options.surfaceName + "\"" +
-                                   (names.empty() ? std::string(" (nie ma w nim żadnej)")
-                                                  : " (są: " + names + ")"));
+    return cliFail(
+        kExitInput,
+        "plik " + options.landxmlFile + " nie zawiera powierzchni TIN o nazwie \"" +
+            options.surfaceName + "\"" +
+            (names.empty() ? std::string(" (nie ma w nim żadnej)") : " (są: " + names + ")"));
   }
   // The file's points only resolve the surface's references to them.
   const std::vector<LandXmlPoint> points = readLandXmlPoints(doc, nullptr);

@@ -178,8 +178,7 @@ void dropTerrain(Program& program) {
 
 void updateTerrainPoint(Program& program, int index) {
   // A model that no longer matches the points is built again when next needed, not patched.
-  if (program.terrain.empty() || program.terrain.fromSurface() ||
-      program.GRAFIKA.terrainBuilding) {
+  if (program.terrain.empty() || program.terrain.fromSurface() || program.GRAFIKA.terrainBuilding) {
     return;
   }
   program.terrain.updatePoint(program.points, index);

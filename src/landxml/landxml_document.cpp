@@ -58,10 +58,9 @@ bool LandXmlDocument::parse(std::string_view bytes, std::string& error, bool kee
   if (!decodeXmlDocument(bytes, text, error)) return false;
   indexLines();
   const auto parsed =
-      keepText
-          ? xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)
-          : xml.load_buffer_inplace(text.data(), text.size(), pugi::parse_default,
-                                    pugi::encoding_utf8);
+      keepText ? xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)
+               : xml.load_buffer_inplace(text.data(), text.size(), pugi::parse_default,
+                                         pugi::encoding_utf8);
   if (!parsed) {
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.offset, 0));
     const auto before = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);

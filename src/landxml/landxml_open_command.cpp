@@ -20,11 +20,11 @@ constexpr const char* kTitle = "Otwórz LandXML";
 // for none.
 int chooseSurface(Program& program, const std::vector<LandXmlSurfaceEntry>& surfaces) {
   if (surfaces.size() == 1) {
-    const auto answer = showMessage(
-        program.platform, MessageIcon::Question, MessageButtons::YesNo, kTitle,
-        "Plik zawiera powierzchnię TIN \"" + surfaces.front().name +
-            "\". Przyjąć ją jako model terenu (zamiast modelu budowanego z punktów)?",
-        DialogResult::Yes);
+    const auto answer =
+        showMessage(program.platform, MessageIcon::Question, MessageButtons::YesNo, kTitle,
+                    "Plik zawiera powierzchnię TIN \"" + surfaces.front().name +
+                        "\". Przyjąć ją jako model terenu (zamiast modelu budowanego z punktów)?",
+                    DialogResult::Yes);
     return answer == DialogResult::Yes ? 0 : -1;
   }
   std::vector<std::string> items;
@@ -49,7 +49,8 @@ LandXmlOpenOutcome openLandXmlFile(TFORM_Main& main, const std::filesystem::path
     if (!main.abortRequested) return false;
     main.abortRequested = false;
     return showMessage(platform, MessageIcon::Warning, MessageButtons::YesNo,
-                       "Zatrzymano wczytywanie pliku LandXML", "Przerwać wczytywanie pliku LandXML?",
+                       "Zatrzymano wczytywanie pliku LandXML",
+                       "Przerwać wczytywanie pliku LandXML?",
                        DialogResult::No) == DialogResult::Yes;
   };
   main.progressStart(100);

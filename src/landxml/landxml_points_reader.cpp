@@ -74,8 +74,8 @@ std::vector<LandXmlPoint> readLandXmlPoints(const LandXmlDocument& doc,
     const std::string_view text = node.child_value();
     if (!trimBlanks(text).empty()) {
       if (readLandXmlCoordinates(text, p.east, p.north, p.height)) continue;
-      say("Nieczytelne współrzędne w wierszu " + formatInt(p.line) + " pliku LandXML: " +
-          shown(text) + " (punkt pominięty)");
+      say("Nieczytelne współrzędne w wierszu " + formatInt(p.line) +
+          " pliku LandXML: " + shown(text) + " (punkt pominięty)");
     } else if (const auto ref = node.attribute("pntRef"); ref && *ref.value()) {
       refs.emplace_back(out.size() - 1, ref.value());
       continue;

@@ -35,8 +35,8 @@ bool readIds(std::string_view text, std::uint64_t* ids, int most, int& count) {
     if (count == most) return false;
     std::uint64_t v = 0;
     const auto r = std::from_chars(at, end, v);
-    if (r.ec != std::errc() || (r.ptr < end && *r.ptr != ' ' && *r.ptr != '\t' &&
-                                *r.ptr != '\r' && *r.ptr != '\n')) {
+    if (r.ec != std::errc() ||
+        (r.ptr < end && *r.ptr != ' ' && *r.ptr != '\t' && *r.ptr != '\r' && *r.ptr != '\n')) {
       return false;
     }
     ids[count++] = v;
@@ -141,10 +141,9 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
       }
     }
     if (!idRead || !read) {
-      pointProblems.say("Punkt powierzchni w wierszu " + formatInt(doc.lineOf(p)) +
-                        " pliku LandXML pominięty: " +
-                        (!idRead ? "brak lub błędny numer (id)"
-                                 : "brak lub błędne współrzędne z wysokością"));
+      pointProblems.say(
+          "Punkt powierzchni w wierszu " + formatInt(doc.lineOf(p)) + " pliku LandXML pominięty: " +
+          (!idRead ? "brak lub błędny numer (id)" : "brak lub błędne współrzędne z wysokością"));
       continue;
     }
     const auto index = static_cast<std::uint32_t>(s.x.size());
@@ -189,7 +188,8 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
   faceProblems.finish("Pominięte trójkąty: ");
 
   // Breaklines stand in the surface's source data, away from its points and faces.
-  for (const pugi::xml_node b : landXmlElements(landXmlChild(entry.node, "SourceData"), "Breakline")) {
+  for (const pugi::xml_node b :
+       landXmlElements(landXmlChild(entry.node, "SourceData"), "Breakline")) {
     TerrainLine line;
     line.code = b.attribute("name").value();
     if (line.code.empty()) line.code = b.attribute("desc").value();

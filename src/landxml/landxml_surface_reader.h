@@ -15,7 +15,7 @@ namespace merilon {
 
 struct LandXmlSurfaceEntry {
   std::string name;
-  int line = 0;  // of the <Surface> element
+  int line = 0;                               // of the <Surface> element
   std::size_t pointCount = 0, faceCount = 0;  // the elements of its <Pnts> and <Faces>
   pugi::xml_node node;
 };

@@ -21,8 +21,8 @@
 #include <array>
 #include <chrono>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -347,8 +347,8 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
   auto ask = [&](int percent) { return !progress || progress(percent); };
   if (!ask(0)) return TerrainBuildStatus::Aborted;
   surface = true;
-  const std::size_t n = std::min({given.x.size(), given.y.size(), given.z.size(),
-                                  static_cast<std::size_t>(INT32_MAX)});
+  const std::size_t n = std::min(
+      {given.x.size(), given.y.size(), given.z.size(), static_cast<std::size_t>(INT32_MAX)});
   std::vector<Entry> input;
   input.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -439,7 +439,8 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
     std::array<bool, 3> lacking{};
     bool crossing = false;
     for (int i = 0; i < 3 && !crossing; ++i) {
-      const VertexHandle p = v[static_cast<std::size_t>(i)], q = v[static_cast<std::size_t>((i + 1) % 3)];
+      const VertexHandle p = v[static_cast<std::size_t>(i)],
+                         q = v[static_cast<std::size_t>((i + 1) % 3)];
       lacking[static_cast<std::size_t>(i)] = !cdt.is_edge(p, q);
       crossing = lacking[static_cast<std::size_t>(i)] && blocked(p, q);
     }
@@ -449,7 +450,8 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
     }
     for (int i = 0; i < 3; ++i) {
       if (!lacking[static_cast<std::size_t>(i)]) continue;
-      const VertexHandle p = v[static_cast<std::size_t>(i)], q = v[static_cast<std::size_t>((i + 1) % 3)];
+      const VertexHandle p = v[static_cast<std::size_t>(i)],
+                         q = v[static_cast<std::size_t>((i + 1) % 3)];
       cdt.insert_constraint(p, q);
       forced.emplace_back(p, q);
     }
@@ -499,7 +501,8 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
   }
 
   // Only the given triangles are the model.
-  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) f->info().inside = false;
+  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+    f->info().inside = false;
   // Forcing edges in flips triangles: those found before may be gone then.
   const bool flipped = !forced.empty();
   for (const Accepted& t : accepted) {

@@ -361,7 +361,9 @@ ProgramHelp makeCliHelp() {
        "points,alignment,sections --alignment examples/droga_trasa.TRS --sections droga.TER"});
 
   // render draws the terrain model's layers with the options of every terrain command.
-  for (const OptionHelp& o : withSurfaceFile(terrainOptions())) p.commands.back().options.push_back(o);
+  for (const OptionHelp& o : withSurfaceFile(terrainOptions())) {
+    p.commands.back().options.push_back(o);
+  }
 
   p.commands.push_back(
       {"sections-pdf",
@@ -389,7 +391,8 @@ ProgramHelp makeCliHelp() {
        "nich wysokość zmienia się liniowo między ich wierzchołkami. Dziennik budowy modelu i "
        "wczytanych linii idzie na standardowe wyjście błędów. Za mało punktów z "
        "wysokością do zbudowania modelu jest błędem (kod 2).",
-       withSurfaceFile(terrainOptions()), "merilon-cli height droga.meri 7501600.32 5784980.35 7501650 5785000"});
+       withSurfaceFile(terrainOptions()),
+       "merilon-cli height droga.meri 7501600.32 5784980.35 7501650 5785000"});
 
   {
     std::vector<OptionHelp> options = {

@@ -18,7 +18,9 @@ using testing::writeBytes;
 std::string surface(const std::string& name, double top) {
   return "<Surface name=\"" + name +
          "\"><Definition surfType=\"TIN\"><Pnts><P id=\"1\">0 0 100</P><P id=\"2\">0 10 100</P>"
-         "<P id=\"3\">10 10 " + std::to_string(top) + "</P><P id=\"4\" pntRef=\"D\"/></Pnts>"
+         "<P id=\"3\">10 10 " +
+         std::to_string(top) +
+         "</P><P id=\"4\" pntRef=\"D\"/></Pnts>"
          "<Faces><F>1 2 3</F><F>1 3 4</F></Faces></Definition></Surface>";
 }
 
@@ -28,7 +30,8 @@ std::string landXml(bool twoSurfaces) {
          "\r\n<CgPoints><CgPoint name=\"A\" code=\"KR\">0 0 100</CgPoint>"
          "<CgPoint name=\"B\">0 10</CgPoint><CgPoint name=\"D\">10 0 104</CgPoint>"
          "<CgPoint name=\"E\" code=\"ŻWIR\">10 10 90</CgPoint></CgPoints>\r\n"
-         "<Surfaces>" + surface("istn", 108) + (twoSurfaces ? surface("proj", 120) : "") +
+         "<Surfaces>" +
+         surface("istn", 108) + (twoSurfaces ? surface("proj", 120) : "") +
          "</Surfaces></LandXML>\r\n";
 }
 
@@ -41,10 +44,8 @@ TEST(LandXmlOpen, PointsToThePreviewAndTheChosenSurfaceAsTheModel) {
     double centreHeight;  // of the model at (2.5, 5); 0: no model
   } cases[] = {
       // (2.5, 5) lies in triangle 1-3-4: z = 102 + 0.25 (top - 104).
-      {false, DialogResult::Yes, 0, false, 103},
-      {false, DialogResult::No, 0, false, 0},
-      {true, DialogResult::Yes, 1, false, 106},
-      {true, DialogResult::Yes, -1, false, 0},
+      {false, DialogResult::Yes, 0, false, 103}, {false, DialogResult::No, 0, false, 0},
+      {true, DialogResult::Yes, 1, false, 106},  {true, DialogResult::Yes, -1, false, 0},
       {false, DialogResult::Yes, 0, true, 0},
   };
   for (const Case& c : cases) {
@@ -56,7 +57,7 @@ TEST(LandXmlOpen, PointsToThePreviewAndTheChosenSurfaceAsTheModel) {
     t.platform.onModal = [&](Form& form) {
       auto& list = dynamic_cast<TFormWyborTrasy&>(form);
       EXPECT_EQ(list.ListBox1.items, (std::vector<std::string>{"istn  (punktów 4, trójkątów 2)",
-                                                    "proj  (punktów 4, trójkątów 2)"}));
+                                                               "proj  (punktów 4, trójkątów 2)"}));
       if (c.listRow < 0) return list.Button2Click();
       list.ListBox1.itemIndex = c.listRow;
       list.Button1Click();
@@ -112,7 +113,8 @@ TEST(CliLandXml, PointsAsRecordsAndTheSurfaceAsTheModelOfTerrainCommands) {
        "\"proj\")"},
       {"height p.meri 7.5 5 --landxml pomiar.xml", 1,
        "merilon-cli: opcja --landxml wymaga opcji --surface NAZWA"},
-      {"height p.meri 7.5 5 --surface istn", 1, "merilon-cli: opcja --surface wymaga opcji --landxml"},
+      {"height p.meri 7.5 5 --surface istn", 1,
+       "merilon-cli: opcja --surface wymaga opcji --landxml"},
       {"height p.meri 7.5 5 --landxml pomiar.xml --surface istn --max-edge 5", 1,
        "merilon-cli: opcja --max-edge nie dotyczy powierzchni z pliku LandXML"},
       {"height p.meri 7.5 5 --landxml pomiar.xml --surface istn --code-lines", 1,

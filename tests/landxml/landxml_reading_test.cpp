@@ -16,7 +16,8 @@ namespace merilon {
 namespace {
 
 std::string document(const std::string& body) {
-  return "<?xml version=\"1.0\"?>\n<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">\n" +
+  return "<?xml version=\"1.0\"?>\n<LandXML "
+         "xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">\n" +
          body + "</LandXML>\n";
 }
 
@@ -35,9 +36,9 @@ struct Read {
     const int index = findLandXmlSurface(surfaces, name);
     EXPECT_GE(index, 0);
     std::string error;
-    return buildLandXmlSurfaceModel(doc, surfaces.at(static_cast<std::size_t>(index)), points,
-                                    model, nullptr,
-                                    [this](const std::string& l) { log.push_back(l); }, error);
+    return buildLandXmlSurfaceModel(
+        doc, surfaces.at(static_cast<std::size_t>(index)), points, model, nullptr,
+        [this](const std::string& l) { log.push_back(l); }, error);
   }
   std::string joinedLog() const {
     std::string all;
@@ -48,27 +49,26 @@ struct Read {
 
 TEST(LandXmlPoints, NamesCodesHeightsAndReferencesBecomeRecords) {
   // Line numbers: the body starts on line 3.
-  Read r(document(
-      "<CgPoints>\n"
-      "<CgPoint name=\"1\" code=\"KR\">5784980.355 7501600.324 101.2345</CgPoint>\n"
-      "<CgPoint name=\"2\">5784990 7501610</CgPoint>\n"
-      "<CgPoints name=\"grupa\"><CgPoint name=\"R1\" pntRef=\"R2\"/>\n"
-      "<CgPoint name=\"R2\" pntRef=\"3\" code=\"ROW\"/></CgPoints>\n"
-      "<CgPoint name=\"3\">5785000 7501620 99.5</CgPoint>\n"
-      "<CgPoint name=\"4\">5785000 7501620x 99.5</CgPoint>\n"
-      "<CgPoint name=\"5\">1e400 7501620 99.5</CgPoint>\n"
-      "<CgPoint name=\"6\">1000000001 0</CgPoint>\n"
-      "<CgPoint name=\"7\">1 2 3 4</CgPoint>\n"
-      "<CgPoint name=\"8\" pntRef=\"brak\"/>\n"
-      "<CgPoint name=\"a,b\">1000000000 -1000000000</CgPoint>\n"
-      "</CgPoints>\n"));
-  EXPECT_EQ(landXmlPointRecords(r.points),
-            (std::vector<std::string>{"7501600.32,5784980.36,101.235,1,KR",
-                                      "7501610.00,5784990.00,-99999999.000,2",
-                                      "7501620.00,5785000.00,99.500,R1",
-                                      "7501620.00,5785000.00,99.500,R2,ROW",
-                                      "7501620.00,5785000.00,99.500,3",
-                                      "-1000000000.00,1000000000.00,-99999999.000,a_b"}));
+  Read r(
+      document("<CgPoints>\n"
+               "<CgPoint name=\"1\" code=\"KR\">5784980.355 7501600.324 101.2345</CgPoint>\n"
+               "<CgPoint name=\"2\">5784990 7501610</CgPoint>\n"
+               "<CgPoints name=\"grupa\"><CgPoint name=\"R1\" pntRef=\"R2\"/>\n"
+               "<CgPoint name=\"R2\" pntRef=\"3\" code=\"ROW\"/></CgPoints>\n"
+               "<CgPoint name=\"3\">5785000 7501620 99.5</CgPoint>\n"
+               "<CgPoint name=\"4\">5785000 7501620x 99.5</CgPoint>\n"
+               "<CgPoint name=\"5\">1e400 7501620 99.5</CgPoint>\n"
+               "<CgPoint name=\"6\">1000000001 0</CgPoint>\n"
+               "<CgPoint name=\"7\">1 2 3 4</CgPoint>\n"
+               "<CgPoint name=\"8\" pntRef=\"brak\"/>\n"
+               "<CgPoint name=\"a,b\">1000000000 -1000000000</CgPoint>\n"
+               "</CgPoints>\n"));
+  EXPECT_EQ(
+      landXmlPointRecords(r.points),
+      (std::vector<std::string>{
+          "7501600.32,5784980.36,101.235,1,KR", "7501610.00,5784990.00,-99999999.000,2",
+          "7501620.00,5785000.00,99.500,R1", "7501620.00,5785000.00,99.500,R2,ROW",
+          "7501620.00,5785000.00,99.500,3", "-1000000000.00,1000000000.00,-99999999.000,a_b"}));
   EXPECT_EQ(r.joinedLog(),
             "Nieczytelne współrzędne w wierszu 9 pliku LandXML: 5785000 7501620x 99.5 (punkt "
             "pominięty)\n"
@@ -136,14 +136,15 @@ TEST(LandXmlSurface, TrianglesAndBreaklinesAreKeptAsTheFileGivesThem) {
   // Three rows of points, the middle one shifted: the lower cells are parallelograms whose given
   // diagonals are the long ones, which a Delaunay triangulation would not choose. A hole (the
   // face with i="1") and a breakline along the middle row.
-  const char* pnts[] = {"0 0 10",  "0 20 11",  "0 40 12",  "5 8 13", "5 28 20",
+  const char* pnts[] = {"0 0 10",  "0 20 11", "0 40 12",  "5 8 13",  "5 28 20",
                         "5 48 14", "10 0 15", "10 20 16", "10 40 17"};
   std::string body = "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>";
   for (int i = 0; i < 9; ++i) body += "<P id=\"" + std::to_string(i + 1) + "\">" + pnts[i] + "</P>";
-  body += "</Pnts><Faces>\n<F>1 2 5</F>\n<F>1 5 4</F>\n<F>2 3 6</F>\n<F>2 6 5</F>\n"
-          "<F>4 5 8</F>\n<F>4 8 7</F>\n<F i=\"1\">5 6 9</F>\n<F>5 9 8</F>\n</Faces></Definition>"
-          "<SourceData><Breaklines><Breakline name=\"KR1\"><PntList3D>5 8 13 5 28 20 5 48 14"
-          "</PntList3D></Breakline></Breaklines></SourceData></Surface></Surfaces>\n";
+  body +=
+      "</Pnts><Faces>\n<F>1 2 5</F>\n<F>1 5 4</F>\n<F>2 3 6</F>\n<F>2 6 5</F>\n"
+      "<F>4 5 8</F>\n<F>4 8 7</F>\n<F i=\"1\">5 6 9</F>\n<F>5 9 8</F>\n</Faces></Definition>"
+      "<SourceData><Breaklines><Breakline name=\"KR1\"><PntList3D>5 8 13 5 28 20 5 48 14"
+      "</PntList3D></Breakline></Breaklines></SourceData></Surface></Surfaces>\n";
   Read r(document(body));
   TerrainModel model;
   ASSERT_EQ(r.surface(model), TerrainBuildStatus::Built) << r.joinedLog();
@@ -263,15 +264,17 @@ TEST(LandXmlHostile, EntitiesNestingHugeNumbersAndReferenceRingsAreRefusedCleanl
   deep += "</LandXML>";
   const std::string huge = document(
       "<CgPoints><CgPoint name=\"1\">1e308 1e308 1e308</CgPoint><CgPoint name=\"2\">"
-      "1" + std::string(400, '0') + " 1 1</CgPoint></CgPoints>\n"
+      "1" +
+      std::string(400, '0') +
+      " 1 1</CgPoint></CgPoints>\n"
       "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts><P id=\"1\">1e300 0 0</P>"
       "<P id=\"2\">0 1 0</P><P id=\"3\">1 0 0</P></Pnts><Faces><F>1 2 3</F></Faces></Definition>"
       "</Surface></Surfaces>\n");
   // Fifty thousand points referring round in a ring: each chain is given up, not walked round.
   std::string ring = "<LandXML><CgPoints>";
   for (int i = 0; i < 50000; ++i) {
-    ring += "<CgPoint name=\"" + std::to_string(i) + "\" pntRef=\"" + std::to_string((i + 1) % 50000) +
-            "\"/>";
+    ring += "<CgPoint name=\"" + std::to_string(i) + "\" pntRef=\"" +
+            std::to_string((i + 1) % 50000) + "\"/>";
   }
   ring += "</CgPoints></LandXML>";
   struct Case {
