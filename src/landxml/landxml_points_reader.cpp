@@ -37,16 +37,19 @@ std::string fieldText(std::string_view text) {
 bool readLandXmlCoordinates(std::string_view text, double& east, double& north, double& height) {
   double values[3];
   int count = 0;
+  // Split by hand: a million points are three million numbers.
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  std::size_t at = 0;
   for (;;) {
-    const auto start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos) break;
-    text.remove_prefix(start);
-    const auto end = std::min(text.size(), text.find_first_of(" \t\r\n"));
+    while (at < text.size() && blank(text[at])) ++at;
+    if (at == text.size()) break;
+    std::size_t end = at;
+    while (end < text.size() && !blank(text[end])) ++end;
     if (count == 3) return false;
-    const auto v = parseDouble(text.substr(0, end));
+    const auto v = parseDouble(text.substr(at, end - at));
     if (!v || std::fabs(*v) > kLargestCoordinate) return false;
     values[count++] = *v;
-    text.remove_prefix(end);
+    at = end;
   }
   if (count < 2) return false;
   north = values[0];
