@@ -17,8 +17,16 @@ std::string alignmentChoiceText(const LandXmlAlignmentEntry& entry) {
 }
 
 int TFormWyborTrasy::choose(const std::vector<LandXmlAlignmentEntry>& alignments) {
-  ListBox1.items.clear();
-  for (const auto& a : alignments) ListBox1.items.push_back(alignmentChoiceText(a));
+  std::vector<std::string> items;
+  for (const auto& a : alignments) items.push_back(alignmentChoiceText(a));
+  return chooseFrom("Wybór trasy", "Plik zawiera kilka tras. Wybierz trasę:", std::move(items));
+}
+
+int TFormWyborTrasy::chooseFrom(const std::string& caption, const std::string& label,
+                                std::vector<std::string> items) {
+  Caption = caption;
+  Label1.caption = label;
+  ListBox1.items = std::move(items);
   ListBox1.itemIndex = ListBox1.items.empty() ? -1 : 0;
   Button1.enabled = ListBox1.itemIndex >= 0;
   chosen = -1;

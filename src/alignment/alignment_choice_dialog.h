@@ -31,6 +31,10 @@ class TFormWyborTrasy : public Form {
 
   // Shows the alignments modally; the index of the one chosen, or -1.
   int choose(const std::vector<LandXmlAlignmentEntry>& alignments);
+  // The same choice of other things (the surfaces of a LandXML file) under their own caption
+  // and label.
+  int chooseFrom(const std::string& caption, const std::string& label,
+                 std::vector<std::string> items);
 
   void ListBox1Click();
   void ListBox1DblClick();

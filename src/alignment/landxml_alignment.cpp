@@ -4,37 +4,20 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <numbers>
 #include <optional>
 #include <pugixml.hpp>
 
 #include "alignment/alignment_geometry.h"
+#include "landxml/landxml_document.h"
 #include "platform/file_kind.h"
 #include "platform/number_text.h"
 #include "platform/xml_encoding.h"
 
 namespace merilon {
 
-struct LandXmlFile::Document {
-  std::string text;  // UTF-8, whatever the file's encoding
-  pugi::xml_document xml;
+struct LandXmlFile::Document : LandXmlDocument {
   std::vector<pugi::xml_node> alignmentNodes;
-  // Where each line after the first begins, so that the line of an element is a binary search
-  // and listing many alignments stays linear in the file's size.
-  std::vector<std::size_t> lineStarts;
-
-  void indexLines() {
-    lineStarts.clear();
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
-      lineStarts.push_back(at + 1);
-    }
-  }
-  int lineOf(pugi::xml_node node) const {
-    const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
-    const auto before = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
-    return 1 + static_cast<int>(before - lineStarts.begin());
-  }
 };
 
 namespace {
@@ -44,17 +27,10 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // direction of the one before it.
 constexpr double kShortestDirectionChord = 0.5;
 
-std::string_view localName(const char* name) {
-  std::string_view n(name);
-  const auto colon = n.find(':');
-  return colon == std::string_view::npos ? n : n.substr(colon + 1);
-}
+std::string_view localName(const char* name) { return landXmlLocalName(name); }
 
 pugi::xml_node childNamed(pugi::xml_node parent, std::string_view name) {
-  for (auto c : parent.children()) {
-    if (c.type() == pugi::node_element && localName(c.name()) == name) return c;
-  }
-  return {};
+  return landXmlChild(parent, name);
 }
 
 std::string lower(std::string_view s) {
@@ -216,45 +192,17 @@ LandXmlFile::LandXmlFile() = default;
 LandXmlFile::~LandXmlFile() = default;
 
 bool LandXmlFile::load(const std::filesystem::path& path, std::string& error) {
-  if (std::string reason = irregularFileReason(path); !reason.empty()) {
-    error = std::move(reason);
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "nie można otworzyć pliku";
-    return false;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "błąd odczytu pliku";
-    return false;
-  }
+  std::string text;
+  if (!LandXmlDocument::readBytes(path, text, error)) return false;
   return loadText(std::move(text), error);
 }
 
 bool LandXmlFile::loadText(std::string text, std::string& error) {
   entries_.clear();
   doc_ = std::make_unique<Document>();
-  if (!decodeXmlDocument(text, doc_->text, error)) return false;
+  if (!doc_->parse(text, error)) return false;
   text.clear();
-  doc_->indexLines();
-  const auto parsed = doc_->xml.load_buffer(doc_->text.data(), doc_->text.size(),
-                                            pugi::parse_default, pugi::encoding_utf8);
-  if (!parsed) {
-    const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.offset, 0));
-    const auto end =
-        doc_->text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, doc_->text.size()));
-    error = "Błąd składni XML w wierszu " +
-            formatInt(1 + std::count(doc_->text.begin(), end, '\n')) + " (" + parsed.description() +
-            ")";
-    return false;
-  }
   const auto root = doc_->xml.document_element();
-  if (localName(root.name()) != "LandXML") {
-    error = "Plik nie jest plikiem LandXML";
-    return false;
-  }
   for (auto node : root.select_nodes(".//*[local-name()='Alignment']")) {
     const auto a = node.node();
     LandXmlAlignmentEntry e;

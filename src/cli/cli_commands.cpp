@@ -11,7 +11,7 @@ const std::vector<CliCommand>& cliCommands() {
       {"project", &runProject},      {"sections", &runSections},
       {"export-dxf", &runExportDxf}, {"dxf2txt", &runDxf2Txt},
       {"render", &runRender},        {"sections-pdf", &runSectionsPdf},
-      {"raw2txt", &runRaw2Txt},      {"height", &runHeight},
+      {"raw2txt", &runRaw2Txt},      {"landxml2txt", &runLandXml2Txt},      {"height", &runHeight},
       {"grid", &runGrid},            {"contours", &runContours},
       {"profile", &runProfile},      {"export-landxml", &runExportLandXml},
   };

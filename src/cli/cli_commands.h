@@ -39,6 +39,7 @@ int runSections(const std::vector<std::string>& words, const CliEnvironment& env
 int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& env);
 int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env);
 int runRaw2Txt(const std::vector<std::string>& words, const CliEnvironment& env);
+int runLandXml2Txt(const std::vector<std::string>& words, const CliEnvironment& env);
 int runRender(const std::vector<std::string>& words, const CliEnvironment& env);
 int runSectionsPdf(const std::vector<std::string>& words, const CliEnvironment& env);
 int runGrid(const std::vector<std::string>& words, const CliEnvironment& env);

@@ -2,6 +2,7 @@
 // boxes ticked, and "Wczytaj dane z DXF" or "Wczytaj dane z instrumentu" followed by "Zapisz dane
 // txt".
 #include <cstdio>
+#include <functional>
 
 #include "alignment/cross_section_dialog.h"
 #include "cli/cli_args.h"
@@ -13,6 +14,7 @@
 #include "cli/terrain_cli_options.h"
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_terrain_export.h"
+#include "landxml/landxml_open_command.h"
 #include "points/numeric_helpers.h"
 #include "points/text_export.h"
 #include "shell/program.h"
@@ -150,7 +152,8 @@ namespace {
 // DXF" or "z instrumentu") followed by "Zapisz dane txt". Log lines starting with `warning` are
 // also said on standard error; `nothing` says why a file that gives no record writes nothing.
 int runReadToText(const char* command, const std::vector<std::string>& words,
-                  const CliEnvironment& env, void (TFORM_Main::*read)(), std::string_view warning,
+                  const CliEnvironment& env, const std::function<void(TFORM_Main&)>& read,
+                  std::string_view warning,
                   std::string (*nothing)(const std::string& input, const std::string& out)) {
   CliArgs args;
   if (const int status = parseCommandArgs(command, words, args); status != kExitOk) return status;
@@ -172,7 +175,7 @@ int runReadToText(const char* command, const std::vector<std::string>& words,
   if (!program) return cliFail(kExitInput, "brak pamięci");
   TFORM_Main& main = program->main;
   platform.openAnswers.push_back(input);
-  (main.*read)();
+  read(main);
   printLog(main);
   for (std::size_t k = 0; !warning.empty() && k < main.LogMemo.lineCount(); ++k) {
     const std::string_view line = main.LogMemo.line(k);
@@ -199,6 +202,15 @@ int runDxf2Txt(const std::vector<std::string>& words, const CliEnvironment& env)
                                 " nie zawiera punktów ani tekstów dających rekordy; nie "
                                 "zapisano pliku " +
                                 out;
+                       });
+}
+
+int runLandXml2Txt(const std::vector<std::string>& words, const CliEnvironment& env) {
+  // The question whether a surface is the terrain model is answered no: only points are written.
+  return runReadToText("landxml2txt", words, env, &openLandXmlCommand, {},
+                       [](const std::string& input, const std::string& out) {
+                         return "plik " + input +
+                                " nie zawiera punktów (<CgPoints>); nie zapisano pliku " + out;
                        });
 }
 

@@ -9,6 +9,9 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
+#include "landxml/landxml_document.h"
+#include "landxml/landxml_points_reader.h"
+#include "landxml/landxml_surface_reader.h"
 #include "platform/number_text.h"
 #include "shell/program.h"
 #include "terrain/terrain_log.h"
@@ -37,6 +40,22 @@ int parseTerrainCliOptions(const CliArgs& args, TerrainCliOptions& out) {
                                      (std::string_view(name) == "breakline-layers" ? "breaklines"
                                                                                    : "code-lines"));
     }
+  }
+  // --surface names a surface of the --landxml file only; without it the word means nothing here.
+  if (auto file = args.option("landxml")) {
+    const auto surface = args.option("surface");
+    if (!surface) return cliFail(kExitUsage, "opcja --landxml wymaga opcji --surface NAZWA");
+    for (const char* building : {"breaklines", "code-lines", "max-edge"}) {
+      if (args.option(building) || args.has(building)) {
+        return cliFail(kExitUsage, std::string("opcja --") + building +
+                                       " nie dotyczy powierzchni z pliku LandXML (--landxml): "
+                                       "model terenu jest tą powierzchnią");
+      }
+    }
+    out.landxmlFile = *file;
+    out.surfaceName = *surface;
+  } else if (args.option("surface")) {
+    return cliFail(kExitUsage, "opcja --surface wymaga opcji --landxml");
   }
   if (auto text = args.option("breaklines")) out.breaklineFile = *text;
   if (auto text = args.option("breakline-layers")) out.breaklineLayers = *text;
@@ -80,8 +99,41 @@ int collectTerrainBreaklines(const TerrainCliOptions& options, const PointStore&
   return kExitOk;
 }
 
+namespace {
+
+int takeLandXmlSurface(const TerrainCliOptions& options, TerrainModel& model) {
+  if (const int status = checkInputFile(options.landxmlFile); status != kExitOk) return status;
+  std::string bytes, error;
+  LandXmlDocument doc;
+  if (!LandXmlDocument::readBytes(options.landxmlFile, bytes, error) ||
+      !doc.parse(bytes, error, false)) {
+    return cliFail(kExitInput, options.landxmlFile + ": " + error);
+  }
+  const std::vector<LandXmlSurfaceEntry> surfaces = listLandXmlSurfaces(doc);
+  const int index = findLandXmlSurface(surfaces, options.surfaceName);
+  if (index < 0) {
+    std::string names;
+    for (const auto& s : surfaces) names += (names.empty() ? "" : ", ") + ("\"" + s.name + "\"");
+    return cliFail(
+        kExitInput,
+        "plik " + options.landxmlFile + " nie zawiera powierzchni TIN o nazwie \"" +
+            options.surfaceName + "\"" +
+            (names.empty() ? std::string(" (nie ma w nim żadnej)") : " (są: " + names + ")"));
+  }
+  // The file's points only resolve the surface's references to them.
+  const std::vector<LandXmlPoint> points = readLandXmlPoints(doc, nullptr);
+  const TerrainBuildStatus status = buildLandXmlSurfaceModel(
+      doc, surfaces[static_cast<std::size_t>(index)], points, model, nullptr,
+      [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }, error);
+  if (status != TerrainBuildStatus::Built) return cliFail(kExitInput, error);
+  return kExitOk;
+}
+
+}  // namespace
+
 int buildCliTerrainModel(const PointStore& points, const TerrainCliOptions& options,
                          TerrainModel& model) {
+  if (!options.landxmlFile.empty()) return takeLandXmlSurface(options, model);
   std::vector<TerrainLine> lines;
   if (const int status = collectTerrainBreaklines(options, points, lines); status != kExitOk) {
     return status;

@@ -32,6 +32,10 @@ struct TerrainCliOptions {
   CodeLineSettings codeLineSettings;
   std::string alignmentFile;
   std::optional<std::string> alignmentName;
+  // --landxml FILE.xml --surface NAME: that TIN surface of the file is the model itself, instead
+  // of one built from the points.
+  std::string landxmlFile;
+  std::string surfaceName;
 };
 
 // Reads the terrain options of parsed arguments: kExitOk, or kExitUsage with the message.
@@ -42,8 +46,8 @@ int parseTerrainCliOptions(const CliArgs& args, TerrainCliOptions& out);
 int collectTerrainBreaklines(const TerrainCliOptions& options, const PointStore& points,
                              std::vector<TerrainLine>& lines);
 
-// Builds the model of the points with the options, its log lines on standard error: kExitOk, or
-// kExitInput with the message when no model came out.
+// Builds the model of the points with the options (or takes the LandXML surface they name), its
+// log lines on standard error: kExitOk, or kExitInput with the message when no model came out.
 int buildCliTerrainModel(const PointStore& points, const TerrainCliOptions& options,
                          TerrainModel& model);
 

@@ -164,6 +164,8 @@ TerrainBuildOutcome buildTerrainModel(Program& program) {
 
 bool terrainCurrent(Program& program) {
   if (program.terrain.empty()) return false;
+  // A surface read from a file is the model whatever the points do.
+  if (program.terrain.fromSurface()) return true;
   if (program.points.changeCount() == program.terrainPointsChange) return true;
   dropTerrain(program);
   return false;
@@ -176,7 +178,9 @@ void dropTerrain(Program& program) {
 
 void updateTerrainPoint(Program& program, int index) {
   // A model that no longer matches the points is built again when next needed, not patched.
-  if (program.terrain.empty() || program.GRAFIKA.terrainBuilding) return;
+  if (program.terrain.empty() || program.terrain.fromSurface() || program.GRAFIKA.terrainBuilding) {
+    return;
+  }
   program.terrain.updatePoint(program.points, index);
   program.terrainPointsChange = program.points.changeCount();
 }

@@ -1,5 +1,6 @@
 #include "alignment_choice_view.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -69,6 +70,14 @@ void AlignmentChoiceView::syncFromModel() {
 
 void AlignmentChoiceView::runModal() {
   syncFromModel();
+  // The main window asks through this dialog too (the surfaces of a LandXML file) while the
+  // cross-section dialog it belongs to is hidden: it then stands over the window that asks.
+  if (QWidget* owner = parentWidget(); owner && !owner->isVisible()) {
+    if (QWidget* asking = QApplication::activeWindow(); asking && asking != this) {
+      adjustSize();
+      move(asking->geometry().center() - rect().center());
+    }
+  }
   exec();
 }
 

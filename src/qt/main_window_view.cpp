@@ -211,6 +211,7 @@ void MainWindowView::buildMenus() {
   menuItem(file, "Otwórz plik TXT", MenuCommand::OpenText);
   menuItem(file, "Otwórz  plik DXF", MenuCommand::OpenDxf);
   menuItem(file, "Wczytaj dane z instrumentu", MenuCommand::OpenInstrument);
+  menuItem(file, "Otwórz LandXML…", MenuCommand::OpenLandXml);
   menuItem(file, "Wczytaj do Punktów", MenuCommand::ImportPoints);
   menuItem(file, "Otwórz Punkty", MenuCommand::OpenPoints);
   menuItem(file, "Podczytaj dxf", MenuCommand::LoadUnderlay);

@@ -6,6 +6,7 @@
 #include "dxf/dxf_read_command.h"
 #include "dxf/underlay_command.h"
 #include "instrument/instrument_read_command.h"
+#include "landxml/landxml_open_command.h"
 #include "platform/cp1250.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
@@ -195,6 +196,8 @@ void TFORM_Main::MyMenuHandler(const std::string& caption) {
     MenuClick(MenuCommand::OpenDxf);
   } else if (ext == ".GSI" || ext == ".SDR") {
     MenuClick(MenuCommand::OpenInstrument);
+  } else if (ext == ".XML") {
+    MenuClick(MenuCommand::OpenLandXml);
   } else {
     MenuClick(MenuCommand::OpenText);
   }
@@ -210,6 +213,8 @@ void TFORM_Main::FilesDropped(const std::vector<std::string>& files) {
     MenuClick(MenuCommand::OpenDxf);
   } else if (ext == ".GSI" || ext == ".SDR") {
     MenuClick(MenuCommand::OpenInstrument);
+  } else if (ext == ".XML") {
+    MenuClick(MenuCommand::OpenLandXml);
   } else if (ext == ".TXT" || ext == ".ASC" || ext == ".CSV") {
     MenuClick(MenuCommand::OpenText);
   } else if (ext == ".TER") {
@@ -234,6 +239,10 @@ void TFORM_Main::MenuClick(MenuCommand command) {
       break;
     case MenuCommand::OpenInstrument:
       run(Button24, &TFORM_Main::Button24Click, *this);
+      break;
+    case MenuCommand::OpenLandXml:
+      // A reading command like "Wczytaj dane z DXF", disabled with it.
+      if (Button14.enabled) openLandXmlCommand(*this);
       break;
     case MenuCommand::ImportPoints:
       run(Button2, &TFORM_Main::Button2Click, *this);

@@ -25,6 +25,7 @@ enum class MenuCommand {
   OpenText,
   OpenDxf,
   OpenInstrument,
+  OpenLandXml,
   ImportPoints,
   OpenPoints,
   LoadUnderlay,

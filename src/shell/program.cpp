@@ -22,8 +22,9 @@ Program::Program(Platform& platform_, ProgramOptions options_)
   FormPrzekroje.beforePrint = [this] { GRAFIKA.cancelPrintAtScale(); };
   pointsReplaced = [this](bool saved) {
     pointTools.pointsReplaced(saved);
-    // The model of other points is built again when next needed.
-    dropTerrain(*this);
+    // The model of other points is built again when next needed; a surface read from a file
+    // follows no points and stays.
+    if (!terrain.fromSurface()) dropTerrain(*this);
   };
   // The desktop's DXF export takes its contours and code lines from the drawing window's model.
   FormDXF.terrainContent = [this, contours = std::make_shared<ContourSet>()](

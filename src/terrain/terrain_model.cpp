@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -96,6 +98,8 @@ struct TerrainModel::Impl {
   std::unordered_map<MillimetreKey, std::vector<int>, MillimetreKeyHash> skipped;
   std::unordered_map<int, MillimetreKey> skippedAt;
   std::vector<TerrainLine> lines;
+  // Made from a given surface: its triangles are the inside, and no point store is followed.
+  bool surface = false;
   std::uint64_t revision = 0;
 
   mutable FaceHandle hint;
@@ -121,6 +125,13 @@ struct TerrainModel::Impl {
 
   TerrainBuildStatus build(const PointStore& points, const std::vector<TerrainLine>& breaklines,
                            const TerrainProgress& progress, TerrainBuildReport& report);
+  TerrainBuildStatus buildSurface(const TerrainSurface& given, const TerrainProgress& progress,
+                                  TerrainSurfaceReport& report);
+  // Whether the segment between two vertices would cross a kept edge or pass through a vertex.
+  bool blocked(VertexHandle a, VertexHandle b) const;
+  void setConstraint(VertexHandle a, VertexHandle b, bool on);
+  // Whether the inside is marked face by face (a border taken away, or a given surface).
+  bool marked() const { return maxBorderEdge > 0 || surface; }
   std::vector<FaceHandle> hullFaces() const;
   void resetBorder(const std::vector<VertexHandle>& around);
   void peelBorder();
@@ -295,6 +306,226 @@ TerrainBuildStatus TerrainModel::Impl::build(const PointStore& points,
   return TerrainBuildStatus::Built;
 }
 
+bool TerrainModel::Impl::blocked(VertexHandle a, VertexHandle b) const {
+  const Point& pa = a->point();
+  const Point& pb = b->point();
+  Cdt::Line_face_circulator walk = cdt.line_walk(pa, pb);
+  if (walk.is_empty()) return false;
+  const Cdt::Line_face_circulator start = walk;
+  const Kernel::Segment_2 segment(pa, pb);
+  do {
+    const FaceHandle f = walk;
+    if (!cdt.is_infinite(f)) {
+      for (int i = 0; i < 3; ++i) {
+        const VertexHandle v = f->vertex(i);
+        if (v != a && v != b && CGAL::collinear(pa, v->point(), pb) &&
+            CGAL::collinear_are_strictly_ordered_along_line(pa, v->point(), pb)) {
+          return true;
+        }
+        if (!f->is_constrained(i)) continue;
+        const VertexHandle s = f->vertex(Cdt::cw(i)), t = f->vertex(Cdt::ccw(i));
+        if (s == a || s == b || t == a || t == b) continue;
+        if (CGAL::do_intersect(segment, Kernel::Segment_2(s->point(), t->point()))) return true;
+      }
+    }
+    if (f->has_vertex(b)) break;
+  } while (++walk != start);
+  return false;
+}
+
+void TerrainModel::Impl::setConstraint(VertexHandle a, VertexHandle b, bool on) {
+  FaceHandle f;
+  int i = 0;
+  if (!cdt.is_edge(a, b, f, i)) return;
+  f->set_constraint(i, on);
+  f->neighbor(i)->set_constraint(cdt.mirror_index(f, i), on);
+}
+
+TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
+                                                    const TerrainProgress& progress,
+                                                    TerrainSurfaceReport& report) {
+  auto ask = [&](int percent) { return !progress || progress(percent); };
+  if (!ask(0)) return TerrainBuildStatus::Aborted;
+  surface = true;
+  const std::size_t n = std::min(
+      {given.x.size(), given.y.size(), given.z.size(), static_cast<std::size_t>(INT32_MAX)});
+  std::vector<Entry> input;
+  input.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!usableCoordinate(given.x[i]) || !usableCoordinate(given.y[i]) ||
+        !usableCoordinate(given.z[i])) {
+      report.invalidVertices.push_back(i);
+      continue;
+    }
+    input.push_back(Entry{Point(given.x[i], given.y[i]), static_cast<std::int32_t>(i)});
+  }
+  CGAL::spatial_sort(input.begin(), input.end(),
+                     CGAL::Spatial_sort_traits_adapter_2<Kernel, EntryPointMap>());
+  if (!ask(5)) return TerrainBuildStatus::Aborted;
+  // The vertex of each given one; of vertices at one place the one given first gives the height.
+  std::vector<VertexHandle> vertexOf(n);
+  FaceHandle near;
+  for (std::size_t j = 0; j < input.size(); ++j) {
+    if (j % kInsertChunk == 0 && j > 0 &&
+        !ask(5 + static_cast<int>(55.0 * static_cast<double>(j) / input.size()))) {
+      return TerrainBuildStatus::Aborted;
+    }
+    const Entry& e = input[j];
+    const VertexHandle v = cdt.insert(e.p, near);
+    near = v->face();
+    const auto id = static_cast<std::size_t>(e.id);
+    VertexInfo& info = v->info();
+    if (info.pointIndex == 0) {
+      info = VertexInfo{given.z[id], e.id + 1, 0};
+    } else if (e.id + 1 < info.pointIndex) {
+      report.repeatedVertices.push_back(static_cast<std::size_t>(info.pointIndex - 1));
+      info = VertexInfo{given.z[id], e.id + 1, 0};
+    } else {
+      report.repeatedVertices.push_back(id);
+    }
+    vertexOf[id] = v;
+  }
+  std::vector<Entry>().swap(input);
+  for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v) {
+    v->info().pointIndex = 0;
+  }
+  if (cdt.dimension() < 2) return TerrainBuildStatus::TooFewPoints;
+
+  // The triangles in the order given: an edge the triangulation lacks is forced in, unless it
+  // would cross an edge forced before (or pass through a vertex), which refuses the triangle.
+  struct Accepted {
+    std::size_t index;
+    VertexHandle a, b, c;
+    FaceHandle face;  // when the triangulation held it already
+  };
+  std::vector<Accepted> accepted;
+  accepted.reserve(given.faces.size());
+  std::vector<std::pair<VertexHandle, VertexHandle>> forced;
+  auto refuse = [&](std::size_t k, TerrainFaceProblem why) {
+    report.refusedFaces.emplace_back(k, why);
+  };
+  for (std::size_t k = 0; k < given.faces.size(); ++k) {
+    if (k % (kInsertChunk * 2) == 0 && k > 0 &&
+        !ask(60 + static_cast<int>(35.0 * static_cast<double>(k) / given.faces.size()))) {
+      return TerrainBuildStatus::Aborted;
+    }
+    std::array<VertexHandle, 3> v;
+    bool missing = false;
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t at = given.faces[k][static_cast<std::size_t>(i)];
+      if (at >= n || vertexOf[at] == VertexHandle()) {
+        missing = true;
+        break;
+      }
+      v[static_cast<std::size_t>(i)] = vertexOf[at];
+    }
+    if (missing) {
+      refuse(k, TerrainFaceProblem::MissingVertex);
+      continue;
+    }
+    const auto turn = v[0] == v[1] || v[1] == v[2] || v[0] == v[2]
+                          ? CGAL::COLLINEAR
+                          : CGAL::orientation(v[0]->point(), v[1]->point(), v[2]->point());
+    if (turn == CGAL::COLLINEAR) {
+      refuse(k, TerrainFaceProblem::Degenerate);
+      continue;
+    }
+    if (turn == CGAL::CLOCKWISE) std::swap(v[1], v[2]);
+    // Mostly the triangulation holds the triangle already: a file written from a model.
+    if (FaceHandle f; cdt.is_face(v[0], v[1], v[2], f)) {
+      accepted.push_back(Accepted{k, v[0], v[1], v[2], f});
+      continue;
+    }
+    std::array<bool, 3> lacking{};
+    bool crossing = false;
+    for (int i = 0; i < 3 && !crossing; ++i) {
+      const VertexHandle p = v[static_cast<std::size_t>(i)],
+                         q = v[static_cast<std::size_t>((i + 1) % 3)];
+      lacking[static_cast<std::size_t>(i)] = !cdt.is_edge(p, q);
+      crossing = lacking[static_cast<std::size_t>(i)] && blocked(p, q);
+    }
+    if (crossing) {
+      refuse(k, TerrainFaceProblem::Overlapping);
+      continue;
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (!lacking[static_cast<std::size_t>(i)]) continue;
+      const VertexHandle p = v[static_cast<std::size_t>(i)],
+                         q = v[static_cast<std::size_t>((i + 1) % 3)];
+      cdt.insert_constraint(p, q);
+      forced.emplace_back(p, q);
+    }
+    accepted.push_back(Accepted{k, v[0], v[1], v[2], FaceHandle()});
+  }
+  // The forced edges are no breaklines: sections name only the surface's own.
+  for (const auto& [p, q] : forced) setConstraint(p, q, false);
+
+  // Faces met while inserting may be gone after the forced edges.
+  near = FaceHandle();
+  // A breakline is kept when every vertex of it is a vertex of the surface and every stretch
+  // an edge of its triangles: it then changes no triangle.
+  for (std::size_t k = 0; k < given.breaklines.size(); ++k) {
+    const TerrainLine& line = given.breaklines[k];
+    std::vector<VertexHandle> chain;
+    bool usable = line.vertices.size() >= 2;
+    for (const TerrainLineVertex& lv : line.vertices) {
+      if (!usable) break;
+      Cdt::Locate_type type;
+      int li = 0;
+      if (!std::isfinite(lv.x) || !std::isfinite(lv.y)) {
+        usable = false;
+        break;
+      }
+      const FaceHandle f = cdt.locate(Point(lv.x, lv.y), type, li, near);
+      if (type != Cdt::VERTEX) {
+        usable = false;
+        break;
+      }
+      near = f;
+      const VertexHandle v = f->vertex(li);
+      if (chain.empty() || chain.back() != v) chain.push_back(v);
+    }
+    if (usable && line.closed && chain.size() > 2 && chain.front() != chain.back()) {
+      chain.push_back(chain.front());
+    }
+    usable = usable && chain.size() >= 2;
+    for (std::size_t j = 0; usable && j + 1 < chain.size(); ++j) {
+      usable = cdt.is_edge(chain[j], chain[j + 1]);
+    }
+    if (!usable) {
+      report.refusedBreaklines.push_back(k);
+      continue;
+    }
+    for (std::size_t j = 0; j + 1 < chain.size(); ++j) setConstraint(chain[j], chain[j + 1], true);
+    lines.push_back(line);
+  }
+
+  // Only the given triangles are the model.
+  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+    f->info().inside = false;
+  // Forcing edges in flips triangles: those found before may be gone then.
+  const bool flipped = !forced.empty();
+  for (const Accepted& t : accepted) {
+    FaceHandle f = flipped ? FaceHandle() : t.face;
+    if (f == FaceHandle() && !cdt.is_face(t.a, t.b, t.c, f)) {
+      refuse(t.index, TerrainFaceProblem::Overlapping);
+    } else if (f->info().inside) {
+      refuse(t.index, TerrainFaceProblem::Repeated);
+    } else {
+      f->info().inside = true;
+    }
+  }
+  std::sort(report.refusedFaces.begin(), report.refusedFaces.end());
+  std::sort(report.repeatedVertices.begin(), report.repeatedVertices.end());
+  report.vertexCount = static_cast<int>(cdt.number_of_vertices());
+  report.triangleCount = insideTriangleCount();
+  report.breaklineCount = static_cast<int>(lines.size());
+  if (report.triangleCount == 0) return TerrainBuildStatus::TooFewPoints;
+  if (!ask(100)) return TerrainBuildStatus::Aborted;
+  built = true;
+  return TerrainBuildStatus::Built;
+}
+
 std::vector<FaceHandle> TerrainModel::Impl::hullFaces() const {
   std::vector<FaceHandle> faces;
   auto f = cdt.incident_faces(cdt.infinite_vertex()), done = f;
@@ -306,7 +537,7 @@ std::vector<FaceHandle> TerrainModel::Impl::hullFaces() const {
 }
 
 int TerrainModel::Impl::insideTriangleCount() const {
-  if (maxBorderEdge <= 0) return static_cast<int>(cdt.number_of_faces());
+  if (!marked()) return static_cast<int>(cdt.number_of_faces());
   int count = 0;
   for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
     if (f->info().inside) ++count;
@@ -605,6 +836,29 @@ TerrainBuildStatus TerrainModel::build(const PointStore& points,
   return status;
 }
 
+TerrainBuildStatus TerrainModel::buildFromSurface(const TerrainSurface& surface,
+                                                  const TerrainProgress& progress,
+                                                  TerrainSurfaceReport& report) {
+  const auto start = std::chrono::steady_clock::now();
+  report = TerrainSurfaceReport{};
+  TerrainBuildStatus status = TerrainBuildStatus::Built;
+  try {
+    clear();
+    status = impl_->buildSurface(surface, progress, report);
+  } catch (const std::bad_alloc&) {
+    status = TerrainBuildStatus::OutOfMemory;
+  }
+  if (status != TerrainBuildStatus::Built) {
+    clear();
+    report.vertexCount = report.triangleCount = report.breaklineCount = 0;
+  }
+  impl_->changed();
+  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return status;
+}
+
+bool TerrainModel::fromSurface() const { return impl_->surface && impl_->built; }
+
 void TerrainModel::clear() {
   const std::uint64_t revision = impl_->revision;
   impl_.reset();
@@ -616,7 +870,7 @@ bool TerrainModel::empty() const {
   const Impl& m = *impl_;
   if (!m.built || m.cdt.dimension() < 2) return true;
   // Without a border to take away every finite face is a triangle of the model.
-  if (m.maxBorderEdge <= 0) return m.cdt.number_of_faces() == 0;
+  if (!m.marked()) return m.cdt.number_of_faces() == 0;
   return mesh().triangles.empty();
 }
 
@@ -661,7 +915,7 @@ std::uint64_t TerrainModel::revision() const { return impl_->revision; }
 
 void TerrainModel::updatePoint(const PointStore& points, int index) {
   Impl& m = *impl_;
-  if (!m.built || index < 1) return;
+  if (!m.built || index < 1 || m.surface) return;
   std::vector<VertexHandle> around;
   StorePoint p{};
   const bool usable = storePoint(points, index, p) == PointState::Usable;

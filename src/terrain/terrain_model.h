@@ -3,6 +3,8 @@
 // edits. The triangulation library stays behind this interface (only src/terrain/*.cpp see it).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +61,35 @@ struct TerrainCrossing {
   bool afterGap = false;
 };
 
+// A triangulated surface made elsewhere, to be the model as it is: its vertices, its triangles
+// (indexes into the vertices, either orientation) and its breaklines.
+struct TerrainSurface {
+  std::vector<double> x, y, z;
+  std::vector<std::array<std::uint32_t, 3>> faces;
+  std::vector<TerrainLine> breaklines;
+};
+
+enum class TerrainFaceProblem {
+  MissingVertex,  // an index beyond the vertices, or a vertex with no usable coordinates
+  Degenerate,     // two corners at one place, or all three on one line
+  Overlapping,    // crosses or covers a triangle given before it
+  Repeated,       // the same three corners as a triangle given before it
+};
+
+struct TerrainSurfaceReport {
+  int vertexCount = 0;
+  int triangleCount = 0;
+  int breaklineCount = 0;
+  // Vertices with no usable coordinates, or at the place of a vertex given before them.
+  std::vector<std::size_t> invalidVertices, repeatedVertices;
+  // Triangles left out of the model, by their place in the surface's list, with why.
+  std::vector<std::pair<std::size_t, TerrainFaceProblem>> refusedFaces;
+  // Breaklines left out: a vertex that is no vertex of the surface, or a stretch that is no
+  // edge of its triangles.
+  std::vector<std::size_t> refusedBreaklines;
+  double seconds = 0;
+};
+
 // Called now and then with the share done (0..100); returns false to stop the building.
 using TerrainProgress = std::function<bool(int percent)>;
 
@@ -76,6 +107,15 @@ class TerrainModel {
   TerrainBuildStatus build(const PointStore& points, const std::vector<TerrainLine>& breaklines,
                            const TerrainOptions& options, const TerrainProgress& progress,
                            TerrainBuildReport& report);
+  // Makes the given surface the model: its vertices, exactly its triangles (the edges a Delaunay
+  // triangulation of the vertices lacks are forced in; everything else is outside the model)
+  // and its breaklines as the model's only breaklines, where they run along triangle edges.
+  // Such a model follows no point store: updatePoint leaves it alone.
+  TerrainBuildStatus buildFromSurface(const TerrainSurface& surface,
+                                      const TerrainProgress& progress,
+                                      TerrainSurfaceReport& report);
+  // True for a model made by buildFromSurface.
+  bool fromSurface() const;
   void clear();
   bool empty() const;  // no triangle
 

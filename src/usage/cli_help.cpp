@@ -58,6 +58,20 @@ std::vector<OptionHelp> terrainOptions() {
   return options;
 }
 
+// The terrain commands' choice of a surface of a LandXML file as the model itself. --surface
+// takes a name here only; a command of its own may give the word another meaning.
+std::vector<OptionHelp> withSurfaceFile(std::vector<OptionHelp> options) {
+  options.push_back(
+      {"--landxml", "PLIK.xml",
+       "model terenu to powierzchnia TIN tego pliku LandXML (jej punkty, trójkąty i linie "
+       "nieciągłości takie, jak w pliku), a nie model budowany z punktów; wymaga --surface, "
+       "wyklucza --max-edge, --breaklines i --code-lines; domyślnie model z punktów"});
+  options.push_back({"--surface", "NAZWA",
+                     "nazwa powierzchni pliku --landxml (wielkość liter ma znaczenie); tylko "
+                     "z --landxml"});
+  return options;
+}
+
 // Each option of a command listed once, where it first comes: the terrain options repeat the
 // --alignment of a command that has its own.
 void withoutRepeatedOptions(ProgramHelp& p) {
@@ -231,7 +245,7 @@ ProgramHelp makeCliHelp() {
         kAlignmentName,
         kForce},
        "merilon-cli sections droga.meri examples/droga_trasa.TRS -o droga.TER --range 2"});
-  for (OptionHelp& o : terrainOptions()) p.commands.back().options.push_back(o);
+  for (OptionHelp& o : withSurfaceFile(terrainOptions())) p.commands.back().options.push_back(o);
 
   p.commands.push_back(
       {"export-dxf",
@@ -265,7 +279,7 @@ ProgramHelp makeCliHelp() {
         kForce},
        "merilon-cli export-dxf droga.meri -o droga.dxf --points --heights --sections droga.TER "
        "--alignment examples/droga_trasa.TRS"});
-  for (OptionHelp& o : terrainOptions()) p.commands.back().options.push_back(o);
+  for (OptionHelp& o : withSurfaceFile(terrainOptions())) p.commands.back().options.push_back(o);
 
   p.commands.push_back(
       {"dxf2txt",
@@ -278,6 +292,22 @@ ProgramHelp makeCliHelp() {
        {{"-o", "WYJŚCIE.txt", "plik rekordów do zapisania (rozszerzenie .txt jest wymuszane)"},
         kForce},
        "merilon-cli dxf2txt examples/droga_mapa.dxf -o mapa.txt"});
+
+  p.commands.push_back(
+      {"landxml2txt",
+       "landxml2txt WEJŚCIE.xml -o WYJŚCIE.txt [--force]",
+       "zapisuje punkty pliku LandXML jako rekordy tekstowe",
+       "\"Otwórz LandXML…\", a potem \"Zapisz dane txt\": każdy punkt <CgPoint> pliku (także z "
+       "zagnieżdżonych grup <CgPoints>) staje się rekordem X,Y,Z,NUMER, a gdy ma kod, "
+       "X,Y,Z,NUMER,KOD; współrzędne pliku są czytane w kolejności północ, wschód, wysokość. "
+       "Punkt bez wysokości dostaje wartość brakującą -99999999, punkt z pntRef współrzędne "
+       "punktu, do którego się odwołuje. Punkty z nieczytelnymi współrzędnymi są pomijane, a "
+       "dziennik na standardowym wyjściu podaje ich wiersze. Powierzchnie pliku nie są czytane (do "
+       "nich służy --landxml poleceń modelu terenu). Plik bez żadnego punktu nie daje pliku "
+       "(kod 2).",
+       {{"-o", "WYJŚCIE.txt", "plik rekordów do zapisania (rozszerzenie .txt jest wymuszane)"},
+        kForce},
+       "merilon-cli landxml2txt pomiar.xml -o pomiar.txt"});
 
   p.commands.push_back(
       {"raw2txt",
@@ -331,7 +361,9 @@ ProgramHelp makeCliHelp() {
        "points,alignment,sections --alignment examples/droga_trasa.TRS --sections droga.TER"});
 
   // render draws the terrain model's layers with the options of every terrain command.
-  for (const OptionHelp& o : terrainOptions()) p.commands.back().options.push_back(o);
+  for (const OptionHelp& o : withSurfaceFile(terrainOptions())) {
+    p.commands.back().options.push_back(o);
+  }
 
   p.commands.push_back(
       {"sections-pdf",
@@ -359,7 +391,8 @@ ProgramHelp makeCliHelp() {
        "nich wysokość zmienia się liniowo między ich wierzchołkami. Dziennik budowy modelu i "
        "wczytanych linii idzie na standardowe wyjście błędów. Za mało punktów z "
        "wysokością do zbudowania modelu jest błędem (kod 2).",
-       terrainOptions(), "merilon-cli height droga.meri 7501600.32 5784980.35 7501650 5785000"});
+       withSurfaceFile(terrainOptions()),
+       "merilon-cli height droga.meri 7501600.32 5784980.35 7501650 5785000"});
 
   {
     std::vector<OptionHelp> options = {
@@ -368,7 +401,7 @@ ProgramHelp makeCliHelp() {
         {"--window", "XMIN,YMIN,XMAX,YMAX",
          "okno siatki; domyślnie zasięg modelu terenu. Kolumn i wierszy jest tyle, by pokryć "
          "okno; siatka ponad 50000000 oczek jest odrzucana (kod 2)"}};
-    for (OptionHelp& o : terrainOptions()) options.push_back(o);
+    for (OptionHelp& o : withSurfaceFile(terrainOptions())) options.push_back(o);
     options.push_back(kForce);
     p.commands.push_back(
         {"grid",
@@ -389,7 +422,7 @@ ProgramHelp makeCliHelp() {
         kIndexEvery,
         {"--label-height", "H",
          "wysokość opisów warstwic głównych w metrach, ponad 0; domyślnie 0.50"}};
-    for (OptionHelp& o : terrainOptions()) options.push_back(o);
+    for (OptionHelp& o : withSurfaceFile(terrainOptions())) options.push_back(o);
     options.push_back(kForce);
     p.commands.push_back(
         {"contours",
@@ -419,7 +452,7 @@ ProgramHelp makeCliHelp() {
          "przewyższenie wysokości rysunku PDF, N całkowite od 1 do 1000; tylko do pliku .pdf; "
          "domyślnie 10"},
         kAlignmentName};
-    for (OptionHelp& o : terrainOptions()) options.push_back(o);
+    for (OptionHelp& o : withSurfaceFile(terrainOptions())) options.push_back(o);
     options.push_back(kForce);
     p.commands.push_back(
         {"profile",

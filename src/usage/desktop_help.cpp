@@ -12,7 +12,7 @@ ProgramHelp makeDesktopHelp() {
                 "merilon --help | --version"};
   p.description =
       "Merilon wczytuje punkty pomierzone tachimetrem z plików tekstowych, z plików instrumentu "
-      "(GSI, SDR) i z rysunków DXF, przechowuje je w pliku punktów (.meri), pokazuje w oknie "
+      "(GSI, SDR), z rysunków DXF i z plików LandXML (tam także gotowy model terenu), przechowuje je w pliku punktów (.meri), pokazuje w oknie "
       "rysunku razem z trasą drogi i podkładem DXF, generuje wzdłuż trasy przekroje poprzeczne "
       "terenu (.TER), buduje model terenu z jego warstwicami i profilem podłużnym wzdłuż osi "
       "trasy (\"Profil podłużny terenu\": okno, wydruk, plik tekstowy) i zapisuje "
@@ -20,7 +20,7 @@ ProgramHelp makeDesktopHelp() {
       "graficznego (X11 lub Wayland); te same polecenia bez okien wykonuje merilon-cli.\n\n"
       "PLIK jest otwierany tak jak plik upuszczony na okno główne: plik .meri w \"Otwórz "
       "Punkty\", plik .dxf w \"Wczytaj dane z DXF\", plik .gsi lub .sdr w \"Wczytaj dane z "
-      "instrumentu\", plik .txt, .asc lub .csv w \"Otwórz plik tekstowy\"; okno otwierania "
+      "instrumentu\", plik .xml w \"Otwórz LandXML…\", plik .txt, .asc lub .csv w \"Otwórz plik tekstowy\"; okno otwierania "
       "proponuje go po zamknięciu okna \"O programie\". Plik .TER "
       "otwiera się od razu w oknie \"Przekroje poprzeczne terenu\". Program przyjmuje też "
       "opcje Qt, na przykład -platform NAZWA.";

@@ -118,7 +118,8 @@ TEST_F(QtMainWindow, MenusHoldTheirItemsInOrder) {
   }
   EXPECT_EQ(menus, (QStringList{"Plik", "Generowanie", "Rysunek", "Inne"}));
   EXPECT_EQ(items["Plik"], (QStringList{"Projekt", "Otwórz plik TXT", "Otwórz  plik DXF",
-                                        "Wczytaj dane z instrumentu", "Wczytaj do Punktów",
+                                        "Wczytaj dane z instrumentu", "Otwórz LandXML…",
+                                        "Wczytaj do Punktów",
                                         "Otwórz Punkty", "Podczytaj dxf", "-", "Zapisz Punkty",
                                         "Zapisz dane TXT", "Zapisz LandXML…", "-", "Odłącz DXF",
                                         "Zakończ", "-"}));

@@ -1,6 +1,7 @@
 #include "terrain/terrain_model.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -370,6 +371,8 @@ TEST_F(TerrainFixture, OutOfMemoryLeavesAnEmptyModel) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      // Free memory the process keeps from earlier tests would let the build fit the limit.
+      malloc_trim(0);
       long pages = 0;
       if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "landxml/landxml_document.h"
+#include "landxml/landxml_points_reader.h"
+#include "landxml/landxml_surface_reader.h"
+#include "points/point_store.h"
+#include "support/scripted_platform.h"
+
+namespace merilon {
+namespace {
+
+std::string document(const std::string& body) {
+  return "<?xml version=\"1.0\"?>\n<LandXML "
+         "xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">\n" +
+         body + "</LandXML>\n";
+}
+
+struct Read {
+  LandXmlDocument doc;
+  std::vector<std::string> log;
+  std::vector<LandXmlPoint> points;
+  explicit Read(const std::string& text) {
+    std::string error;
+    EXPECT_TRUE(doc.parse(text, error)) << error;
+    points = readLandXmlPoints(doc, [this](const std::string& l) { log.push_back(l); });
+  }
+  // Builds the named surface; the log lines land in `log`.
+  TerrainBuildStatus surface(TerrainModel& model, const std::string& name = "S") {
+    const auto surfaces = listLandXmlSurfaces(doc);
+    const int index = findLandXmlSurface(surfaces, name);
+    EXPECT_GE(index, 0);
+    std::string error;
+    return buildLandXmlSurfaceModel(
+        doc, surfaces.at(static_cast<std::size_t>(index)), points, model, nullptr,
+        [this](const std::string& l) { log.push_back(l); }, error);
+  }
+  std::string joinedLog() const {
+    std::string all;
+    for (const auto& l : log) all += l + "\n";
+    return all;
+  }
+};
+
+TEST(LandXmlPoints, NamesCodesHeightsAndReferencesBecomeRecords) {
+  // Line numbers: the body starts on line 3.
+  Read r(
+      document("<CgPoints>\n"
+               "<CgPoint name=\"1\" code=\"KR\">5784980.355 7501600.324 101.2345</CgPoint>\n"
+               "<CgPoint name=\"2\">5784990 7501610</CgPoint>\n"
+               "<CgPoints name=\"grupa\"><CgPoint name=\"R1\" pntRef=\"R2\"/>\n"
+               "<CgPoint name=\"R2\" pntRef=\"3\" code=\"ROW\"/></CgPoints>\n"
+               "<CgPoint name=\"3\">5785000 7501620 99.5</CgPoint>\n"
+               "<CgPoint name=\"4\">5785000 7501620x 99.5</CgPoint>\n"
+               "<CgPoint name=\"5\">1e400 7501620 99.5</CgPoint>\n"
+               "<CgPoint name=\"6\">1000000001 0</CgPoint>\n"
+               "<CgPoint name=\"7\">1 2 3 4</CgPoint>\n"
+               "<CgPoint name=\"8\" pntRef=\"brak\"/>\n"
+               "<CgPoint name=\"a,b\">1000000000 -1000000000</CgPoint>\n"
+               "</CgPoints>\n"));
+  EXPECT_EQ(
+      landXmlPointRecords(r.points),
+      (std::vector<std::string>{
+          "7501600.32,5784980.36,101.235,1,KR", "7501610.00,5784990.00,-99999999.000,2",
+          "7501620.00,5785000.00,99.500,R1", "7501620.00,5785000.00,99.500,R2,ROW",
+          "7501620.00,5785000.00,99.500,3", "-1000000000.00,1000000000.00,-99999999.000,a_b"}));
+  EXPECT_EQ(r.joinedLog(),
+            "Nieczytelne współrzędne w wierszu 9 pliku LandXML: 5785000 7501620x 99.5 (punkt "
+            "pominięty)\n"
+            "Nieczytelne współrzędne w wierszu 10 pliku LandXML: 1e400 7501620 99.5 (punkt "
+            "pominięty)\n"
+            "Nieczytelne współrzędne w wierszu 11 pliku LandXML: 1000000001 0 (punkt pominięty)\n"
+            "Nieczytelne współrzędne w wierszu 12 pliku LandXML: 1 2 3 4 (punkt pominięty)\n"
+            "Odwołanie pntRef=\"brak\" w wierszu 13 pliku LandXML do punktu bez współrzędnych "
+            "(punkt pominięty)\n");
+}
+
+// Writes a surface as LandXML text: the vertices and triangles of a mesh and the lines given.
+std::string surfaceXml(const std::string& name, const TerrainMesh& mesh,
+                       const std::vector<TerrainLine>& lines) {
+  auto number = [](std::string& out, double v) {
+    char buf[32];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  };
+  std::string s = "<Surfaces><Surface name=\"" + name + "\"><Definition surfType=\"TIN\"><Pnts>\n";
+  for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
+    s += "<P id=\"" + std::to_string(i + 1) + "\">";
+    number(s, mesh.y[i]);
+    s += ' ';
+    number(s, mesh.x[i]);
+    s += ' ';
+    number(s, mesh.z[i]);
+    s += "</P>\n";
+  }
+  s += "</Pnts><Faces>\n";
+  for (const auto& t : mesh.triangles) {
+    s += "<F>" + std::to_string(t[0] + 1) + " " + std::to_string(t[2] + 1) + " " +
+         std::to_string(t[1] + 1) + "</F>\n";
+  }
+  s += "</Faces></Definition><SourceData><Breaklines>\n";
+  for (const TerrainLine& line : lines) {
+    s += "<Breakline name=\"" + line.code + "\"><PntList3D>";
+    for (const auto& v : line.vertices) {
+      number(s, v.y);
+      s += ' ';
+      number(s, v.x);
+      s += ' ';
+      number(s, v.z);
+      s += ' ';
+    }
+    s += "</PntList3D></Breakline>\n";
+  }
+  return s + "</Breaklines></SourceData></Surface></Surfaces>\n";
+}
+
+// The height of the given triangles at (x, y), as a surveyor computes it by hand.
+std::optional<double> meshHeight(const TerrainMesh& m, double x, double y) {
+  for (const auto& t : m.triangles) {
+    const double ax = m.x[t[0]], ay = m.y[t[0]];
+    const double bx = m.x[t[1]] - ax, by = m.y[t[1]] - ay, cx = m.x[t[2]] - ax, cy = m.y[t[2]] - ay;
+    const double d = bx * cy - cx * by, px = x - ax, py = y - ay;
+    const double wb = (px * cy - cx * py) / d, wc = (bx * py - px * by) / d;
+    if (wb >= 0 && wc >= 0 && wb + wc <= 1) {
+      return m.z[t[0]] + wb * (m.z[t[1]] - m.z[t[0]]) + wc * (m.z[t[2]] - m.z[t[0]]);
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(LandXmlSurface, TrianglesAndBreaklinesAreKeptAsTheFileGivesThem) {
+  // Three rows of points, the middle one shifted: the lower cells are parallelograms whose given
+  // diagonals are the long ones, which a Delaunay triangulation would not choose. A hole (the
+  // face with i="1") and a breakline along the middle row.
+  const char* pnts[] = {"0 0 10",  "0 20 11", "0 40 12",  "5 8 13",  "5 28 20",
+                        "5 48 14", "10 0 15", "10 20 16", "10 40 17"};
+  std::string body = "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>";
+  for (int i = 0; i < 9; ++i) body += "<P id=\"" + std::to_string(i + 1) + "\">" + pnts[i] + "</P>";
+  body +=
+      "</Pnts><Faces>\n<F>1 2 5</F>\n<F>1 5 4</F>\n<F>2 3 6</F>\n<F>2 6 5</F>\n"
+      "<F>4 5 8</F>\n<F>4 8 7</F>\n<F i=\"1\">5 6 9</F>\n<F>5 9 8</F>\n</Faces></Definition>"
+      "<SourceData><Breaklines><Breakline name=\"KR1\"><PntList3D>5 8 13 5 28 20 5 48 14"
+      "</PntList3D></Breakline></Breaklines></SourceData></Surface></Surfaces>\n";
+  Read r(document(body));
+  TerrainModel model;
+  ASSERT_EQ(r.surface(model), TerrainBuildStatus::Built) << r.joinedLog();
+  EXPECT_EQ(r.log.back(),
+            "Model terenu z powierzchni \"S\" pliku LandXML: punktów 9, trójkątów 7, linii "
+            "nieciągłości 1");
+  ASSERT_EQ(model.breaklines().size(), 1u);
+  EXPECT_EQ(model.breaklines()[0].code, "KR1");
+  EXPECT_TRUE(model.fromSurface());
+  // Heights at random places are those of the file's triangles (nothing in the hole).
+  TerrainMesh given;
+  given.x = {0, 20, 40, 8, 28, 48, 0, 20, 40};
+  given.y = {0, 0, 0, 5, 5, 5, 10, 10, 10};
+  given.z = {10, 11, 12, 13, 20, 14, 15, 16, 17};
+  given.triangles = {{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}, {3, 4, 7}, {3, 7, 6}, {4, 8, 7}};
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> ux(0, 48), uy(0, 10);
+  for (int i = 0; i < 500; ++i) {
+    const double x = ux(rng), y = uy(rng);
+    const auto want = meshHeight(given, x, y);
+    const auto got = model.heightAt(x, y);
+    ASSERT_EQ(want.has_value(), got.has_value()) << x << " " << y;
+    if (want) {
+      EXPECT_NEAR(*got, *want, 1e-9);
+    }
+  }
+  // A section across the grid meets the breakline, and only it, as a breakline: the long
+  // diagonal forced in below it is no breakline.
+  std::vector<TerrainCrossing> crossings;
+  model.crossingsAlong(10, 0.5, 10, 9.5, crossings);
+  int onLine = 0;
+  for (const auto& c : crossings) {
+    if (c.onBreakline) {
+      ++onLine;
+      EXPECT_DOUBLE_EQ(c.y, 5);
+    }
+  }
+  EXPECT_EQ(onLine, 1);
+}
+
+TEST(LandXmlSurface, WrittenAndReadBackGivesTheSameHeightsEverywhere) {
+  testing::ScriptedPlatform platform;
+  PointStore store(platform);
+  ASSERT_TRUE(store.initialise());
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> u(0, 200);
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_TRUE(store.reservePoint());
+    const double x = 7501000 + u(rng), y = 5784000 + u(rng);
+    store.setPoint(store.pointCount(), x, y, 100 + u(rng) / 10, PointName::fromText(""), 0);
+  }
+  TerrainLine line{"ROW", {{7501010, 5784010, 90}, {7501150, 5784170, 95}, {7501190, 5784020, 92}}};
+  TerrainModel built;
+  TerrainBuildReport report;
+  // A border taken away makes the outline concave: the file's triangles are not a convex hull.
+  ASSERT_EQ(built.build(store, {line}, TerrainOptions{12}, nullptr, report),
+            TerrainBuildStatus::Built);
+  Read r(document(surfaceXml("teren", built.mesh(), built.breaklines())));
+  TerrainModel back;
+  ASSERT_EQ(r.surface(back, "teren"), TerrainBuildStatus::Built) << r.joinedLog();
+  EXPECT_EQ(back.mesh().triangles.size(), built.mesh().triangles.size());
+  ASSERT_EQ(back.breaklines().size(), 1u);
+  for (int i = 0; i < 5000; ++i) {
+    const double x = 7500995 + u(rng) * 1.05, y = 5783995 + u(rng) * 1.05;
+    const auto a = built.heightAt(x, y), b = back.heightAt(x, y);
+    ASSERT_EQ(a.has_value(), b.has_value()) << x << " " << y;
+    if (a) {
+      EXPECT_NEAR(*a, *b, 1e-9);
+    }
+  }
+}
+
+TEST(LandXmlSurface, FacesThatDoNotFitAreSkippedWithTheirLine) {
+  // Four points of a square and a fifth in its middle; line 4 holds the first <F>.
+  const std::string pnts =
+      "<P id=\"1\">0 0 1</P><P id=\"2\">0 10 2</P><P id=\"3\">10 10 3</P><P id=\"4\">10 0 4</P>"
+      "<P id=\"5\">5 5 5</P><P id=\"6\">0 20 6</P><P id=\"7\">bad</P>";
+  struct Case {
+    const char* face;
+    const char* logged;
+  } cases[] = {
+      {"1 2 99", "odwołanie do nieistniejącego punktu"},
+      {"1 2 4294967297", "odwołanie do nieistniejącego punktu"},
+      {"1 2 7", "odwołanie do nieistniejącego punktu"},
+      {"1 2 0", "odwołanie do nieistniejącego punktu"},
+      {"1 1 2", "trójkąt zdegenerowany"},
+      {"1 2 6", "trójkąt zdegenerowany"},
+      {"1 2", "wymagane trzy numery punktów"},
+      {"1 2 3 4", "wymagane trzy numery punktów"},
+      {"1 -2 3", "wymagane trzy numery punktów"},
+      {"2 3 1", "trójkąt zachodzi na inny"},  // its edge 3-1 runs through point 5
+      {"5 1 2", "trójkąt powtórzony"},
+  };
+  for (const Case& c : cases) {
+    Read r(document("<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>" + pnts +
+                    "</Pnts><Faces>\n<F>1 2 5</F><F>2 3 5</F><F>3 4 5</F><F>4 1 5</F>\n<F>" +
+                    c.face + "</F>\n</Faces></Definition></Surface></Surfaces>\n"));
+    TerrainModel model;
+    ASSERT_EQ(r.surface(model), TerrainBuildStatus::Built) << c.face;
+    EXPECT_EQ(model.mesh().triangles.size(), 4u) << c.face;
+    EXPECT_NE(r.joinedLog().find("w wierszu 5 pliku LandXML pominięty: " + std::string(c.logged)),
+              std::string::npos)
+        << c.face << "\n"
+        << r.joinedLog();
+  }
+}
+
+TEST(LandXmlHostile, EntitiesNestingHugeNumbersAndReferenceRingsAreRefusedCleanly) {
+  std::string laughs =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE LandXML [<!ENTITY lol \"lol\">"
+      "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>\n"
+      "<LandXML><CgPoints><CgPoint name=\"1\">&lol2; 1 2</CgPoint></CgPoints></LandXML>\n";
+  std::string deep = "<LandXML>";
+  for (int i = 0; i < 200000; ++i) deep += "<CgPoints>";
+  deep += "<CgPoint name=\"g\">1 2 3</CgPoint>";
+  for (int i = 0; i < 200000; ++i) deep += "</CgPoints>";
+  deep += "</LandXML>";
+  const std::string huge = document(
+      "<CgPoints><CgPoint name=\"1\">1e308 1e308 1e308</CgPoint><CgPoint name=\"2\">"
+      "1" +
+      std::string(400, '0') +
+      " 1 1</CgPoint></CgPoints>\n"
+      "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts><P id=\"1\">1e300 0 0</P>"
+      "<P id=\"2\">0 1 0</P><P id=\"3\">1 0 0</P></Pnts><Faces><F>1 2 3</F></Faces></Definition>"
+      "</Surface></Surfaces>\n");
+  // Fifty thousand points referring round in a ring: each chain is given up, not walked round.
+  std::string ring = "<LandXML><CgPoints>";
+  for (int i = 0; i < 50000; ++i) {
+    ring += "<CgPoint name=\"" + std::to_string(i) + "\" pntRef=\"" +
+            std::to_string((i + 1) % 50000) + "\"/>";
+  }
+  ring += "</CgPoints></LandXML>";
+  struct Case {
+    const std::string* text;
+    std::size_t points;
+  } cases[] = {{&laughs, 0}, {&deep, 1}, {&huge, 0}, {&ring, 0}};
+  for (const Case& c : cases) {
+    Read r(*c.text);
+    EXPECT_EQ(r.points.size(), c.points);
+    for (const auto& surface : listLandXmlSurfaces(r.doc)) {
+      TerrainModel model;
+      std::string error;
+      EXPECT_EQ(buildLandXmlSurfaceModel(r.doc, surface, r.points, model, nullptr, nullptr, error),
+                TerrainBuildStatus::TooFewPoints);
+      EXPECT_FALSE(error.empty());
+      EXPECT_TRUE(model.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace merilon
