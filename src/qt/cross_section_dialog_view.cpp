@@ -1,7 +1,6 @@
 #include "cross_section_dialog_view.h"
 
 #include <QButtonGroup>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -53,7 +52,7 @@ CrossSectionDialogView::CrossSectionDialogView(Program& program, QtPlatform& pla
   headerBox->addWidget(header_);
   top->addLayout(headerBox, 1);
   layout->addLayout(top);
-  layout->addWidget(buildSourceBox());
+  layout->addLayout(buildSourceBox());
 
   auto* grid = new QGridLayout;
   start_ = addField(grid, 0, 0, model_.Label1, model_.Edit3);
@@ -114,20 +113,19 @@ CrossSectionDialogView::CrossSectionDialogView(Program& program, QtPlatform& pla
 
 CrossSectionDialogView::~CrossSectionDialogView() { platform_.unregisterView(model_); }
 
-QWidget* CrossSectionDialogView::buildSourceBox() {
-  auto* box = new QFrame(this);
-  box->setFrameShape(QFrame::StyledPanel);
-  auto* grid = new QGridLayout(box);
-  sourceTitle_ = new QLabel(box);
+QLayout* CrossSectionDialogView::buildSourceBox() {
+  // The widgets are the dialog's own, as the other fields are, so that one layout test covers all.
+  auto* grid = new QGridLayout;
+  sourceTitle_ = new QLabel(this);
   QFont bold = font();
   bold.setBold(true);
   sourceTitle_->setFont(bold);
-  pointsSource_ = new QRadioButton(box);
-  modelSource_ = new QRadioButton(box);
-  auto* group = new QButtonGroup(box);
+  pointsSource_ = new QRadioButton(this);
+  modelSource_ = new QRadioButton(this);
+  auto* group = new QButtonGroup(this);
   group->addButton(pointsSource_);
   group->addButton(modelSource_);
-  grid->addWidget(sourceTitle_, 0, 0, 1, 3);
+  grid->addWidget(sourceTitle_, 0, 0, 1, 2);
   grid->addWidget(pointsSource_, 1, 0);
   grid->addWidget(modelSource_, 1, 1);
   connect(pointsSource_, &QRadioButton::clicked, this,
@@ -135,12 +133,12 @@ QWidget* CrossSectionDialogView::buildSourceBox() {
   connect(modelSource_, &QRadioButton::clicked, this,
           [this] { run([this] { model_.RadioButton4Click(); }); });
 
-  auto* stepLabel = new QLabel(box);
-  step_ = new QLineEdit(box);
+  auto* stepLabel = new QLabel(this);
+  step_ = new QLineEdit(this);
   step_->setFixedWidth(70);
-  auto* extraLabel = new QLabel(box);
-  extra_ = new QLineEdit(box);
-  mainPoints_ = new QCheckBox(box);
+  auto* extraLabel = new QLabel(this);
+  extra_ = new QLineEdit(this);
+  mainPoints_ = new QCheckBox(this);
   connect(mainPoints_, &QCheckBox::toggled, this,
           [this](bool on) { model_.CheckBox1.checked = on; });
   auto* stepRow = new QHBoxLayout;
@@ -159,7 +157,7 @@ QWidget* CrossSectionDialogView::buildSourceBox() {
   edits_.emplace_back(extra_, &model_.Edit9);
   bindEdit(step_, model_.Edit8, platform_);
   bindEdit(extra_, model_.Edit9, platform_);
-  return box;
+  return grid;
 }
 
 QLineEdit* CrossSectionDialogView::addField(QGridLayout* grid, int row, int column, Label& caption,

@@ -66,7 +66,7 @@ class CrossSectionDialogView : public QDialog, public FormView {
   void fitHeightToText();
   QLineEdit* addField(QGridLayout* grid, int row, int column, Label& caption, Edit& edit);
   // "Źródło przekrojów": the two sources and the model's fields.
-  QWidget* buildSourceBox();
+  QLayout* buildSourceBox();
 
   Program& program_;
   TFormPoprzeczka& model_;
