@@ -1,5 +1,6 @@
 #include "alignment/cross_section_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -237,8 +238,12 @@ bool TFormPoprzeczka::generateFromModel(const CrossSectionParams& params) {
   p.leftWidth = std::fabs(given(Edit1, 0));
   p.rightWidth = std::fabs(given(Edit2, 0));
   p.accuracy = params.chainageAccuracy;
+  // Chainages stand between semicolons; a comma is the decimal point typed on a Polish keyboard,
+  // as in the dialog's number fields ("125,50;310" is two chainages, not three).
+  std::string typed = Edit9.text;
+  std::replace(typed.begin(), typed.end(), ',', '.');
   std::string bad;
-  if (!parseChainageList(Edit9.text, p.extraChainages, bad)) {
+  if (!parseChainageList(typed, p.extraChainages, bad)) {
     return refuse("Dodatkowe pikietaże: " + bad + " nie jest liczbą");
   }
   if (const SurfaceSectionsStatus refused = checkSurfaceSectionParams(p);

@@ -62,7 +62,7 @@ struct ModelSections : ::testing::Test {
     dialog().Edit4.text = "100";
     dialog().Edit8.text = "25";
     dialog().CheckBox1.checked = true;
-    dialog().Edit9.text = "12.5;80";
+    dialog().Edit9.text = "12,5;80";  // the decimal comma of a Polish keyboard
     dialog().Edit1.text = "-15";
     dialog().Edit2.text = "15";
     dialog().Edit6.text = "0.05";
@@ -131,6 +131,7 @@ TEST_F(ModelSections, RefusalsKeepTheDialogOpenAndBuildNothing) {
            Case{"-10", "100", "", "-15", "Krok poprzeczek musi być dodatni (podano -10)"},
            Case{"10", "0.004", "", "-15", "Pusty zakres pikietaży: 0.00 - 0.00"},
            Case{"10", "100", "12;x", "-15", "Dodatkowe pikietaże: x nie jest liczbą"},
+           Case{"10", "100", "12,5,80", "-15", "Dodatkowe pikietaże: 12.5.80 nie jest liczbą"},
            Case{"10", "100", "", "", "Szerokość poprzeczki musi być dodatnia"},
        }) {
     SCOPED_TRACE(c.message);
