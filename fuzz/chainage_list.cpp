@@ -4,7 +4,6 @@
 // them or reported as outside.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "alignment/alignment.h"
 #include "alignment/surface_sections.h"
