@@ -1,15 +1,15 @@
-// The whole merilon-cli sections --from-surface process on a million survey points: opening the
-// point file, building the terrain model, 151 sections of 100 m width every 10 m along 1.5 km
+// The whole merilon-cli sections --from-surface process on a million points: opening the point
+// file, building the terrain model, 151 sections of 100 m width every 10 m along 1.5 km
 // (a straight, then an arc) and writing the .TER file.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "bench_process.h"
-#include "bench_records.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -23,14 +23,27 @@ std::filesystem::path folder() {
   return dir;
 }
 
-// The point file of the import benchmark (million5.meri), made when it is missing.
+// A million points with heights over the survey's 10 km square, one at a random place in each
+// cell of 10 m, as a point file (the import benchmark's file holds fewer: the import merges its
+// repeated records).
 std::filesystem::path pointFile() {
-  const auto points = folder() / "million5.meri";
-  if (!std::filesystem::exists(points)) {
-    const auto records = folder() / "million5.txt";
-    if (!std::filesystem::exists(records)) merilon::bench::writeSurveyRecordFile(records, 1000000);
-    runCli(folder(), {"import", records.string(), "-o", points.string(), "--force", "--symbol", "4",
-                      "--type", "5"});
+  const auto points = folder() / "million_cells.meri";
+  if (std::filesystem::exists(points)) return points;
+  std::mt19937_64 rng(2027);
+  std::uniform_int_distribution<int> centimetres(0, 999);
+  std::uniform_real_distribution<double> height(100, 200);
+  std::string text = "@MERI_PUNKT_1.0,\r\n,\r\n";
+  for (int k = 0; k < 1000000; ++k) {
+    const double x = 5600000 + 10.0 * (k % 1000) + 0.01 * centimetres(rng);
+    const double y = 7450000 + 10.0 * (k / 1000) + 0.01 * centimetres(rng);
+    text += merilon::formatFixed(x, 2) + "," + merilon::formatFixed(y, 2) + "," +
+            merilon::formatFixed(height(rng), 3) + ",\"P" + merilon::formatInt(k + 1) + "\",0," +
+            merilon::formatInt(k + 1) + "\r\n";
+  }
+  std::FILE* f = std::fopen(points.c_str(), "wb");
+  if (f) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
   }
   return points;
 }
@@ -59,7 +72,7 @@ std::filesystem::path alignmentFile() {
 void BM_CliSurfaceSectionsMillionPoints(benchmark::State& state) {
   const auto points = pointFile();
   const auto alignment = alignmentFile();
-  const auto out = folder() / "million5.TER";
+  const auto out = folder() / "million_cells.TER";
   Run run;
   for (auto _ : state) {
     run = runCli(folder(), {"sections", points.string(), alignment.string(), "-o", out.string(),
