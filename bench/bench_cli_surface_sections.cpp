@@ -56,11 +56,11 @@ std::filesystem::path alignmentFile() {
   using merilon::formatFixed;
   const std::string text =
       "TRASA\r\n\"Bench\",\"Prosta i luk\",x,0,3\r\n"
-      "1,0.000," + formatFixed(x, 3) + "," + formatFixed(y, 3) + ",0.0000000000,0,0\r\n" +
-      "2,1000.000," + formatFixed(x, 3) + "," + formatFixed(y + 1000, 3) + ",0.0000000000," +
-      formatFixed(r, 0) + ",0\r\n" + "3,1500.000," + formatFixed(x + r - r * std::cos(theta), 3) +
-      "," + formatFixed(y + 1000 + r * std::sin(theta), 3) + "," + formatFixed(theta, 10) +
-      ",0,0\r\n";
+      "1,0.000," +
+      formatFixed(x, 3) + "," + formatFixed(y, 3) + ",0.0000000000,0,0\r\n" + "2,1000.000," +
+      formatFixed(x, 3) + "," + formatFixed(y + 1000, 3) + ",0.0000000000," + formatFixed(r, 0) +
+      ",0\r\n" + "3,1500.000," + formatFixed(x + r - r * std::cos(theta), 3) + "," +
+      formatFixed(y + 1000 + r * std::sin(theta), 3) + "," + formatFixed(theta, 10) + ",0,0\r\n";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f) {
     std::fwrite(text.data(), 1, text.size(), f);

@@ -20,9 +20,9 @@ Alignment& sharedAlignment() {
     Alignment a;
     QuietPlatform platform;
     if (!a.initialise(platform) || !a.setRecords(platform, {{0, 0, 0, 0, 0, 0},
-                                                             {100, 0, 100, 0, 100, 0},
-                                                             {257.08, 100, 200, 1.5708, 0, 0},
-                                                             {357.08, 200, 200, 1.5708, 0, 0}})) {
+                                                            {100, 0, 100, 0, 100, 0},
+                                                            {257.08, 100, 200, 1.5708, 0, 0},
+                                                            {357.08, 200, 200, 1.5708, 0, 0}})) {
       propertyFailed("no alignment");
     }
     return a;

@@ -79,8 +79,8 @@ TEST_F(ModelSections, BuildsTheModelWithItsLastSettingsAndWritesTheBatchGolden) 
   TerrainSettings last;
   last.lineGap = 37;
   std::string error;
-  ASSERT_TRUE(writeTerrainSettings(t.program->folders.forWriting(kTerrainSettingsFile), last,
-                                   error));
+  ASSERT_TRUE(
+      writeTerrainSettings(t.program->folders.forWriting(kTerrainSettingsFile), last, error));
   generate([&] { fillAsTheBatchTest(); }, t.folder / "model.TER");
   testing::expectGolden(t.folder / "model.TER", "surface_sections.TER");
   EXPECT_EQ(t.program->terrainSettings, last);
@@ -186,8 +186,8 @@ TEST(ModelSectionsChoice, EnabledByHeightsGreysTheOtherFieldsAndIsKept) {
     bool chooseModel;
     bool model;  // what the dialog then takes
   };
-  for (const Case& c : {Case{18, true, true}, Case{3, true, true}, Case{2, true, false},
-                        Case{18, false, false}}) {
+  for (const Case& c :
+       {Case{18, true, true}, Case{3, true, true}, Case{2, true, false}, Case{18, false, false}}) {
     SCOPED_TRACE(::testing::Message() << c.withHeights << (c.chooseModel ? " model" : " points"));
     testing::TestProgram t;
     survey(t.points(), c.withHeights);
