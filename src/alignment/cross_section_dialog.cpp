@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 
 #include "alignment/surface_sections.h"
 #include "drawing/terrain_command.h"
@@ -127,14 +128,9 @@ void TFormPoprzeczka::showSource() {
 
 void TFormPoprzeczka::showSourceFields() {
   const bool model = RadioButton4.checked;
-  for (Control* c : {static_cast<Control*>(&Label11), static_cast<Control*>(&Edit8),
-                     static_cast<Control*>(&CheckBox1), static_cast<Control*>(&Label12),
-                     static_cast<Control*>(&Edit9)}) {
-    c->enabled = model;
-  }
-  for (Control* c : {static_cast<Control*>(&Label7), static_cast<Control*>(&Edit5),
-                     static_cast<Control*>(&Label9), static_cast<Control*>(&Edit7),
-                     static_cast<Control*>(&RadioButton1), static_cast<Control*>(&RadioButton2)}) {
+  using Controls = std::initializer_list<Control*>;
+  for (Control* c : Controls{&Label11, &Edit8, &CheckBox1, &Label12, &Edit9}) c->enabled = model;
+  for (Control* c : Controls{&Label7, &Edit5, &Label9, &Edit7, &RadioButton1, &RadioButton2}) {
     c->enabled = !model;
   }
   // With the model the accuracy is the height a left-out point may be off the section drawn.
