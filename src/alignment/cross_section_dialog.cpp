@@ -1,8 +1,12 @@
 #include "alignment/cross_section_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 
+#include "alignment/surface_sections.h"
+#include "drawing/terrain_command.h"
 #include "platform/busy_cursor.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
@@ -10,6 +14,7 @@
 #include "points/numeric_helpers.h"
 #include "points/point_file.h"
 #include "shell/program.h"
+#include "terrain/terrain_settings.h"
 
 namespace merilon {
 namespace {
@@ -22,7 +27,37 @@ void setNumberEdit(Edit& e, const char* text, int maxLength = 0) {
 
 double fieldValue(const Edit& e) { return parseFloatText(e.text); }
 
+constexpr const char* kBadData = "Błędne dane";
+
+// A model can be built from three points with heights; the build itself says when they do not
+// span a triangle.
+bool pointsWithHeights(const PointStore& points) {
+  int found = 0;
+  for (int i = 1; i <= points.pointCount() && found < 3; ++i) {
+    if (points.pointZ[static_cast<std::size_t>(i)] != NO_VALUE_F) ++found;
+  }
+  return found == 3;
+}
+
 }  // namespace
+
+// The buttons come back as they were, however the run ends.
+struct TFormPoprzeczka::RunGuard {
+  TFormPoprzeczka& d;
+  bool choose = d.Button5.enabled, generate = d.Button1.enabled, close = d.Button2.enabled;
+  explicit RunGuard(TFormPoprzeczka& dialog) : d(dialog) {
+    d.generating_ = true;
+    d.Button5.enabled = d.Button1.enabled = d.Button2.enabled = false;
+  }
+  ~RunGuard() {
+    d.generating_ = false;
+    d.Button5.enabled = choose;
+    d.Button1.enabled = generate;
+    d.Button2.enabled = close;
+  }
+  RunGuard(const RunGuard&) = delete;
+  RunGuard& operator=(const RunGuard&) = delete;
+};
 
 TFormPoprzeczka::TFormPoprzeczka(Program& program, Alignment& alignment)
     : FormWyborTrasy(program.platform), program_(program), alignment_(alignment) {
@@ -53,6 +88,16 @@ TFormPoprzeczka::TFormPoprzeczka(Program& program, Alignment& alignment)
   Button6.caption = "Przerwij";
   Button6.hint = "Przerwanie procesu generowania poprzeczek";
   Button6.visible = false;
+  Label10.caption = "Źródło przekrojów";
+  RadioButton3.caption = "Punkty pomiaru";
+  RadioButton3.checked = true;
+  RadioButton4.caption = "Model terenu";
+  Label11.caption = "Krok [m]";
+  setNumberEdit(Edit8, "10.00");
+  CheckBox1.caption = "Punkty główne trasy";
+  Label12.caption = "Dodatkowe pikietaże";
+  Edit9.hint = "Pikietaże rozdzielone średnikami, np. 125.50;310";
+  showSourceFields();
   program_.discardAlignment = [this] { discardAlignment(); };
 }
 
@@ -69,6 +114,41 @@ void TFormPoprzeczka::FormActivate() {
     Edit4.text.clear();
     Label6.caption.clear();
   }
+  showSource();
+}
+
+void TFormPoprzeczka::showSource() {
+  RadioButton4.enabled = terrainCurrent(program_) || pointsWithHeights(program_.points);
+  if (!RadioButton4.enabled && RadioButton4.checked) {
+    RadioButton4.checked = false;
+    RadioButton3.checked = true;
+  }
+  showSourceFields();
+}
+
+void TFormPoprzeczka::showSourceFields() {
+  const bool model = RadioButton4.checked;
+  using Controls = std::initializer_list<Control*>;
+  for (Control* c : Controls{&Label11, &Edit8, &CheckBox1, &Label12, &Edit9}) c->enabled = model;
+  for (Control* c : Controls{&Label7, &Edit5, &Label9, &Edit7, &RadioButton1, &RadioButton2}) {
+    c->enabled = !model;
+  }
+  // With the model the accuracy is the height a left-out point may be off the section drawn.
+  Label8.caption = model ? "Dokładność\nwysokości" : "Dokładność\npikietaża";
+}
+
+void TFormPoprzeczka::RadioButton3Click() {
+  if (generating_) return;
+  RadioButton3.checked = true;
+  RadioButton4.checked = false;
+  showSourceFields();
+}
+
+void TFormPoprzeczka::RadioButton4Click() {
+  if (generating_) return;
+  RadioButton3.checked = !RadioButton4.enabled;
+  RadioButton4.checked = RadioButton4.enabled;
+  showSourceFields();
 }
 
 void TFormPoprzeczka::Button5Click() {
@@ -105,27 +185,17 @@ void TFormPoprzeczka::Button1Click() {
   Platform& platform = program_.platform;
   TFORM_Main& main = program_.main;
   const CrossSectionParams params = readParams();
+  if (fromModel()) {
+    if (generateFromModel(params)) platform.closeForm(*this);
+    return;
+  }
   if (!(params.endChainage > params.startChainage)) {
-    showMessage(platform, *this, MessageIcon::Error, MessageButtons::Ok, "Błędne dane",
+    showMessage(platform, *this, MessageIcon::Error, MessageButtons::Ok, kBadData,
                 "Nierosnący pikietaż trasy");
     return;
   }
   {
-    // The buttons come back as they were, however the run ends.
-    struct RunGuard {
-      TFormPoprzeczka& d;
-      bool choose = d.Button5.enabled, generate = d.Button1.enabled, close = d.Button2.enabled;
-      explicit RunGuard(TFormPoprzeczka& dialog) : d(dialog) {
-        d.generating_ = true;
-        d.Button5.enabled = d.Button1.enabled = d.Button2.enabled = false;
-      }
-      ~RunGuard() {
-        d.generating_ = false;
-        d.Button5.enabled = choose;
-        d.Button1.enabled = generate;
-        d.Button2.enabled = close;
-      }
-    } running(*this);
+    RunGuard running(*this);
     BusyCursor busy(platform);
     stored = params;
     CrossSectionReport report;
@@ -141,6 +211,76 @@ void TFormPoprzeczka::Button1Click() {
     main.progressPosition(0);
   }
   platform.closeForm(*this);
+}
+
+bool TFormPoprzeczka::generateFromModel(const CrossSectionParams& params) {
+  Platform& platform = program_.platform;
+  TFORM_Main& main = program_.main;
+  const auto refuse = [&](const std::string& text) {
+    showMessage(platform, *this, MessageIcon::Error, MessageButtons::Ok, kBadData, text);
+    return false;
+  };
+  // An empty field: the alignment's end for a chainage, no section on that side for a width (the
+  // point method's "no limit" would run a section across the whole model), no step at all.
+  const auto given = [](const Edit& e, double otherwise) {
+    const double v = fieldValue(e);
+    return v == NO_VALUE_F ? otherwise : v;
+  };
+  SurfaceSectionParams p;
+  p.startChainage = given(Edit3, alignment_.chainage[static_cast<std::size_t>(alignment_.first)]);
+  p.endChainage = given(Edit4, alignment_.chainage[static_cast<std::size_t>(alignment_.count)]);
+  p.step = given(Edit8, 0);
+  p.mainPoints = CheckBox1.checked;
+  p.leftWidth = std::fabs(given(Edit1, 0));
+  p.rightWidth = std::fabs(given(Edit2, 0));
+  p.accuracy = params.chainageAccuracy;
+  // Chainages stand between semicolons; a comma is the decimal point typed on a Polish keyboard,
+  // as in the dialog's number fields ("125,50;310" is two chainages, not three).
+  std::string typed = Edit9.text;
+  std::replace(typed.begin(), typed.end(), ',', '.');
+  std::string bad;
+  if (!parseChainageList(typed, p.extraChainages, bad)) {
+    return refuse("Dodatkowe pikietaże: " + bad + " nie jest liczbą");
+  }
+  if (const SurfaceSectionsStatus refused = checkSurfaceSectionParams(p);
+      refused != SurfaceSectionsStatus::Done) {
+    return refuse(surfaceSectionsStatusMessage(refused, p));
+  }
+  RunGuard running(*this);
+  if (!terrainCurrent(program_)) {
+    // The settings "Model terenu" was last given, as the drawing window builds with them.
+    readTerrainSettings(program_.folders.forReading(kTerrainSettingsFile),
+                        program_.terrainSettings);
+    Button6.visible = true;  // "Przerwij" asks whether to stop the build
+    const TerrainBuildOutcome built = buildTerrainModel(program_);
+    Button6.visible = false;
+    if (built != TerrainBuildOutcome::Built) return false;
+  }
+  BusyCursor busy(platform);
+  stored = params;
+  // The points were not projected for this run.
+  pointsClassified = false;
+  CrossSectionReport report;
+  report.log = [&main](const std::string& text) { main.logMessage(text); };
+  report.status = [&main](const std::string& text) { main.showStatus(text); };
+  report.progressStart = [&main](int maximum) { main.progressStart(maximum); };
+  report.progressPosition = [&main](int position) { main.progressPosition(position); };
+  SurfaceSectionsResult result;
+  const SurfaceSectionsStatus status =
+      generateSurfaceSections(program_.terrain, alignment_, p, workText, result, report);
+  sectionTextLoaded = workText.size() > 3;
+  if (status != SurfaceSectionsStatus::Done) {
+    showMessage(platform, *this, MessageIcon::Warning, MessageButtons::Ok, Caption,
+                surfaceSectionsStatusMessage(status, p));
+  } else if (result.written == 0) {
+    showMessage(platform, *this, MessageIcon::Warning, MessageButtons::Ok, Caption,
+                "Model terenu nie sięga żadnej poprzeczki w zakresie " +
+                    formatFixed(p.startChainage, 2) + " - " + formatFixed(p.endChainage, 2));
+  }
+  if (sectionTextLoaded) saveSections();
+  main.showStatus("");
+  main.progressPosition(0);
+  return true;
 }
 
 void TFormPoprzeczka::saveSections() {

@@ -35,6 +35,17 @@ class TFormPoprzeczka : public Form {
   Edit Edit7;             // largest offset of a one-point section
   CheckBox RadioButton1;  // codes on every point of the section
   CheckBox RadioButton2;  // codes only at the boundary
+  // "Źródło przekrojów": the points measured along the section lines, or the terrain model
+  // (built first when there is none). The model's own fields are enabled only with the model,
+  // the fields only the points use only with the points.
+  Label Label10;          // "Źródło przekrojów"
+  CheckBox RadioButton3;  // "Punkty pomiaru"
+  CheckBox RadioButton4;  // "Model terenu" (enabled when a model can be built)
+  Label Label11;          // "Krok [m]"
+  Edit Edit8;             // step between the model's sections
+  CheckBox CheckBox1;     // "Punkty główne trasy"
+  Label Label12;          // "Dodatkowe pikietaże"
+  Edit Edit9;             // further chainages, "125.50;310"
   Button Button1;         // "Generuj"
   Button Button2;         // "Rezygnuj" / "Zamknij"
   Button Button6;         // "Przerwij"
@@ -67,6 +78,11 @@ class TFormPoprzeczka : public Form {
   void Button1Click();
   void Button2Click();
   void Button6Click();
+  void RadioButton3Click();
+  void RadioButton4Click();
+
+  // True when "Generuj" takes the sections from the terrain model.
+  bool fromModel() const { return RadioButton4.checked && RadioButton4.enabled; }
 
   // The values of the fields and the main window's codes, as a run takes them.
   CrossSectionParams readParams() const;
@@ -75,7 +91,15 @@ class TFormPoprzeczka : public Form {
   void discardAlignment();
 
  private:
+  struct RunGuard;
   void saveSections();
+  // Enables "Model terenu" when a model exists or can be built, and the fields of the source
+  // chosen.
+  void showSource();
+  void showSourceFields();
+  // "Generuj" with "Model terenu": checks the fields, builds the model when needed, generates.
+  // False when it refused or the model could not be had: the dialog then stays open.
+  bool generateFromModel(const CrossSectionParams& params);
   Program& program_;
   Alignment& alignment_;
   bool generating_ = false;

@@ -73,6 +73,10 @@ bool limitPoints(std::vector<Candidate>& points) {
 }  // namespace
 
 long long chainageCentimetres(double chainage) {
+  // A chainage typed beyond any road compares as one far chainage: its centimetres would not
+  // fit the count.
+  constexpr double kFar = 1e15;
+  if (!(std::fabs(chainage) < kFar)) return (chainage < 0 ? -100 : 100) * 1'000'000'000'000'000LL;
   // The centimetres the file will show, rounded as the text is (not as the binary value is).
   const std::string text = formatFixed(chainage, 2);
   long long value = 0;
@@ -227,6 +231,17 @@ bool surfaceSection(const TerrainModel& model, Alignment& alignment, double chai
   return true;
 }
 
+SurfaceSectionsStatus checkSurfaceSectionParams(const SurfaceSectionParams& p) {
+  if (!(p.step > 0) || !std::isfinite(p.step)) return SurfaceSectionsStatus::BadStep;
+  if (!(chainageCentimetres(p.endChainage) > chainageCentimetres(p.startChainage))) {
+    return SurfaceSectionsStatus::EmptyRange;
+  }
+  if (!(p.leftWidth >= 0) || !(p.rightWidth >= 0) || !(p.leftWidth + p.rightWidth > 0)) {
+    return SurfaceSectionsStatus::BadWidth;
+  }
+  return SurfaceSectionsStatus::Done;
+}
+
 SurfaceSectionsStatus generateSurfaceSections(const TerrainModel& model, Alignment& alignment,
                                               const SurfaceSectionParams& p,
                                               std::vector<std::string>& workText,
@@ -234,12 +249,9 @@ SurfaceSectionsStatus generateSurfaceSections(const TerrainModel& model, Alignme
                                               const CrossSectionReport& report) {
   workText.clear();
   result = SurfaceSectionsResult{};
-  if (!(p.step > 0) || !std::isfinite(p.step)) return SurfaceSectionsStatus::BadStep;
-  if (!(chainageCentimetres(p.endChainage) > chainageCentimetres(p.startChainage))) {
-    return SurfaceSectionsStatus::EmptyRange;
-  }
-  if (!(p.leftWidth >= 0) || !(p.rightWidth >= 0) || !(p.leftWidth + p.rightWidth > 0)) {
-    return SurfaceSectionsStatus::BadWidth;
+  if (const SurfaceSectionsStatus refused = checkSurfaceSectionParams(p);
+      refused != SurfaceSectionsStatus::Done) {
+    return refused;
   }
   auto log = [&](const std::string& text) {
     if (report.log) report.log(text);

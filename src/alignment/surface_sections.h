@@ -72,6 +72,10 @@ bool surfaceSection(const TerrainModel& model, Alignment& alignment, double chai
                     const SurfaceSectionParams& params, const BreaklineNames& names,
                     std::vector<TerPoint>& points, bool* limited = nullptr);
 
+// What a run refuses before it looks at the model: a step that is not positive, a range empty
+// in whole centimetres, no width.
+SurfaceSectionsStatus checkSurfaceSectionParams(const SurfaceSectionParams& params);
+
 // The whole run into `workText` (the .TER text), logging as the point method does plus the
 // skipped sections. Anything but Done leaves `workText` empty; the message says why.
 SurfaceSectionsStatus generateSurfaceSections(const TerrainModel& model, Alignment& alignment,

@@ -14,6 +14,19 @@
 #include "shell/program.h"
 
 namespace merilon::qt {
+namespace {
+
+// A radio button or check box: caption, greyed state and hint (the checked state is set where
+// the group's choice is known).
+void syncChoice(QAbstractButton* w, const CheckBox& c) {
+  const QString caption = toQt(c.caption);
+  if (w->text() != caption) w->setText(caption);
+  if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+  const QString hint = toQt(c.hint);
+  if (w->toolTip() != hint) w->setToolTip(hint);
+}
+
+}  // namespace
 
 CrossSectionDialogView::CrossSectionDialogView(Program& program, QtPlatform& platform,
                                                QWidget* parent)
@@ -39,6 +52,7 @@ CrossSectionDialogView::CrossSectionDialogView(Program& program, QtPlatform& pla
   headerBox->addWidget(header_);
   top->addLayout(headerBox, 1);
   layout->addLayout(top);
+  layout->addLayout(buildSourceBox());
 
   auto* grid = new QGridLayout;
   start_ = addField(grid, 0, 0, model_.Label1, model_.Edit3);
@@ -99,6 +113,53 @@ CrossSectionDialogView::CrossSectionDialogView(Program& program, QtPlatform& pla
 
 CrossSectionDialogView::~CrossSectionDialogView() { platform_.unregisterView(model_); }
 
+QLayout* CrossSectionDialogView::buildSourceBox() {
+  // The widgets are the dialog's own, as the other fields are, so that one layout test covers all.
+  auto* grid = new QGridLayout;
+  sourceTitle_ = new QLabel(this);
+  QFont bold = font();
+  bold.setBold(true);
+  sourceTitle_->setFont(bold);
+  pointsSource_ = new QRadioButton(this);
+  modelSource_ = new QRadioButton(this);
+  auto* group = new QButtonGroup(this);
+  group->addButton(pointsSource_);
+  group->addButton(modelSource_);
+  grid->addWidget(sourceTitle_, 0, 0, 1, 2);
+  grid->addWidget(pointsSource_, 1, 0);
+  grid->addWidget(modelSource_, 1, 1);
+  connect(pointsSource_, &QRadioButton::clicked, this,
+          [this] { run([this] { model_.RadioButton3Click(); }); });
+  connect(modelSource_, &QRadioButton::clicked, this,
+          [this] { run([this] { model_.RadioButton4Click(); }); });
+
+  auto* stepLabel = new QLabel(this);
+  step_ = new QLineEdit(this);
+  step_->setFixedWidth(70);
+  auto* extraLabel = new QLabel(this);
+  extra_ = new QLineEdit(this);
+  mainPoints_ = new QCheckBox(this);
+  connect(mainPoints_, &QCheckBox::toggled, this,
+          [this](bool on) { model_.CheckBox1.checked = on; });
+  auto* stepRow = new QHBoxLayout;
+  stepRow->addWidget(stepLabel);
+  stepRow->addWidget(step_);
+  stepRow->addStretch(1);
+  grid->addLayout(stepRow, 2, 0);
+  grid->addWidget(mainPoints_, 2, 1);
+  grid->addWidget(extraLabel, 3, 0);
+  grid->addWidget(extra_, 3, 1);
+  grid->setColumnStretch(1, 1);
+  captions_.emplace_back(sourceTitle_, &model_.Label10);
+  captions_.emplace_back(stepLabel, &model_.Label11);
+  captions_.emplace_back(extraLabel, &model_.Label12);
+  edits_.emplace_back(step_, &model_.Edit8);
+  edits_.emplace_back(extra_, &model_.Edit9);
+  bindEdit(step_, model_.Edit8, platform_);
+  bindEdit(extra_, model_.Edit9, platform_);
+  return grid;
+}
+
 QLineEdit* CrossSectionDialogView::addField(QGridLayout* grid, int row, int column, Label& caption,
                                             Edit& edit) {
   auto* label = new QLabel(this);
@@ -130,14 +191,26 @@ void CrossSectionDialogView::syncFromModel() {
   syncButton(choose_, model_.Button5);
   syncLabel(headerTitle_, model_.Label5);
   syncLabel(header_, model_.Label6);
-  for (auto& [widget, control] : captions_) syncLabel(widget, *control);
+  for (auto& [widget, control] : captions_) {
+    syncLabel(widget, *control);
+    // The caption of a field the chosen source does not use is greyed with it.
+    if (widget->isEnabled() != control->enabled) widget->setEnabled(control->enabled);
+  }
   for (auto& [widget, control] : edits_) syncEdit(widget, *control);
-  const QString allCaption = toQt(model_.RadioButton1.caption);
-  if (allCodes_->text() != allCaption) allCodes_->setText(allCaption);
-  const QString boundaryCaption = toQt(model_.RadioButton2.caption);
-  if (boundaryCodes_->text() != boundaryCaption) boundaryCodes_->setText(boundaryCaption);
+  syncChoice(allCodes_, model_.RadioButton1);
+  syncChoice(boundaryCodes_, model_.RadioButton2);
   QRadioButton* checked = model_.RadioButton2.checked ? boundaryCodes_ : allCodes_;
   if (!checked->isChecked()) checked->setChecked(true);
+  syncChoice(pointsSource_, model_.RadioButton3);
+  syncChoice(modelSource_, model_.RadioButton4);
+  QRadioButton* source = model_.RadioButton4.checked ? modelSource_ : pointsSource_;
+  if (!source->isChecked()) source->setChecked(true);
+  syncChoice(mainPoints_, model_.CheckBox1);
+  const QString extraHint = toQt(model_.Edit9.hint);
+  if (extra_->toolTip() != extraHint) extra_->setToolTip(extraHint);
+  if (mainPoints_->isChecked() != model_.CheckBox1.checked) {
+    mainPoints_->setChecked(model_.CheckBox1.checked);
+  }
   syncButton(generate_, model_.Button1);
   syncButton(close_, model_.Button2);
   syncButton(abort_, model_.Button6);

@@ -3,6 +3,7 @@
 // form's controls and forwards the presses.
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,6 +50,11 @@ class CrossSectionDialogView : public QDialog, public FormView {
   QRadioButton* allPointsCodesButton() const { return allCodes_; }
   QRadioButton* boundaryCodesButton() const { return boundaryCodes_; }
   AlignmentChoiceView* alignmentChoice() const { return choice_; }
+  QRadioButton* pointsSourceButton() const { return pointsSource_; }
+  QRadioButton* modelSourceButton() const { return modelSource_; }
+  QLineEdit* stepEdit() const { return step_; }
+  QCheckBox* mainPointsBox() const { return mainPoints_; }
+  QLineEdit* extraChainagesEdit() const { return extra_; }
 
  protected:
   // Esc and the close box: the close button ("Rezygnuj" or "Zamknij"), not while generating.
@@ -59,6 +65,8 @@ class CrossSectionDialogView : public QDialog, public FormView {
   // Makes the window tall enough for the description as it wraps at the window's width.
   void fitHeightToText();
   QLineEdit* addField(QGridLayout* grid, int row, int column, Label& caption, Edit& edit);
+  // "Źródło przekrojów": the two sources and the model's fields.
+  QLayout* buildSourceBox();
 
   Program& program_;
   TFormPoprzeczka& model_;
@@ -72,6 +80,12 @@ class CrossSectionDialogView : public QDialog, public FormView {
   std::vector<std::pair<QLineEdit*, Edit*>> edits_;
   QRadioButton* allCodes_ = nullptr;
   QRadioButton* boundaryCodes_ = nullptr;
+  QLabel* sourceTitle_ = nullptr;
+  QRadioButton* pointsSource_ = nullptr;
+  QRadioButton* modelSource_ = nullptr;
+  QLineEdit* step_ = nullptr;
+  QCheckBox* mainPoints_ = nullptr;
+  QLineEdit* extra_ = nullptr;
   QPushButton* generate_ = nullptr;
   QPushButton* close_ = nullptr;
   QPushButton* abort_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/cp1250.h"
 #include "points/no_value.h"
+#include "shell/program.h"
 #include "support/test_program.h"
 
 namespace merilon {
@@ -125,6 +126,28 @@ TEST_F(CrossSectionFlow, WritesTheGoldenTerFilesWithAndWithoutBoundaryCodes) {
   EXPECT_EQ(t.platform.messages.back().text,
             "Plik: " + (t.folder / "teren.TER").string() + " istnieje. Czy mimo to zapisywać?");
   testing::expectGolden(t.folder / "teren.TER", "../alignment/teren_granice.TER");
+}
+
+// "Punkty pomiaru" chosen back after "Model terenu": the point method as before, whatever the
+// model's fields hold, and no model built.
+TEST_F(CrossSectionFlow, PointsChosenBackAfterTheModelWriteTheSameFile) {
+  survey();
+  t.platform.openAnswers = {kAlignmentFile};
+  t.platform.saveAnswers = {t.folder / "teren.TER"};
+  t.platform.onModal = [&](Form&) {
+    dialog().Button5Click();
+    dialog().RadioButton4Click();
+    EXPECT_TRUE(dialog().fromModel());
+    dialog().Edit8.text = "0";
+    dialog().Edit9.text = "x";
+    dialog().RadioButton3Click();
+    dialog().Button1Click();
+  };
+  runCrossSectionCommand(*t.program, dialog(), false);
+  testing::expectGolden(t.folder / "teren.TER", "../alignment/teren.TER");
+  EXPECT_TRUE(t.program->terrain.empty());
+  EXPECT_TRUE(t.platform.messages.empty());
+  EXPECT_EQ(dialog().Label8.caption, "Dokładność\npikietaża");
 }
 
 // The progress bar lets the user act while the .TER file is written: a new alignment chosen

@@ -143,6 +143,47 @@ TEST_F(QtCrossSections, ALongDescriptionOnTwoLinesLeavesEveryCaptionReadable) {
   EXPECT_EQ(after, std::vector<std::string>{});
 }
 
+// "Źródło przekrojów" both ways: a click on a source greys the other source's fields in the
+// window, typing goes into the model's fields, and the dialog's values come back into them.
+TEST_F(QtCrossSections, TheSourceChoiceAndTheModelFieldsMirrorTheDialog) {
+  TFormPoprzeczka& d = program->FormPoprzeczka;
+  d.CheckBox1.checked = true;
+  d.Edit9.text = "5;6";
+  QTimer::singleShot(0, view.get(), [&] {
+    EXPECT_TRUE(view->pointsSourceButton()->isChecked());
+    EXPECT_TRUE(view->modelSourceButton()->isEnabled());  // the points have heights
+    EXPECT_TRUE(view->mainPointsBox()->isChecked());
+    EXPECT_EQ(view->extraChainagesEdit()->text(), "5;6");
+    EXPECT_FALSE(view->stepEdit()->isEnabled());
+    view->modelSourceButton()->click();
+    EXPECT_TRUE(d.fromModel());
+    for (QWidget* w : std::initializer_list<QWidget*>{view->rangeEdit(), view->singleDistanceEdit(),
+                                                      view->allPointsCodesButton(),
+                                                      view->boundaryCodesButton()}) {
+      EXPECT_FALSE(w->isEnabled());
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{view->stepEdit(), view->mainPointsBox(),
+                                                      view->extraChainagesEdit()}) {
+      EXPECT_TRUE(w->isEnabled());
+    }
+    view->stepEdit()->clear();
+    typeText(view->stepEdit(), "12,5x");  // a decimal comma, the letter swallowed
+    view->extraChainagesEdit()->clear();
+    typeText(view->extraChainagesEdit(), "125.50;310");
+    view->mainPointsBox()->click();
+    EXPECT_EQ(d.Edit8.text, "12.5");
+    EXPECT_EQ(d.Edit9.text, "125.50;310");
+    EXPECT_FALSE(d.CheckBox1.checked);
+    view->pointsSourceButton()->click();
+    EXPECT_FALSE(d.fromModel());
+    EXPECT_TRUE(view->rangeEdit()->isEnabled());
+    EXPECT_FALSE(view->extraChainagesEdit()->isEnabled());
+    view->closeButton()->click();
+  });
+  runCrossSectionCommand(*program, d, false);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(QtCrossSections, TheDataOnlyFormHidesGenerateAndKeepsTheWidths) {
   QTimer::singleShot(0, view.get(), [&] {
     EXPECT_EQ(view->windowTitle(), "Dane trasy i przekrojów");
