@@ -13,6 +13,8 @@ namespace {
 constexpr double kLargestCoordinate = 1e9;
 // How much of an unreadable text a log line shows.
 constexpr std::size_t kShownBytes = 40;
+// Decimals of the records: LandXML files carry a tenth of a millimetre and more.
+constexpr int kRecordDecimals = 4;
 
 std::string shown(std::string_view text) {
   text = trimBlanks(text);
@@ -153,16 +155,20 @@ std::vector<std::string> landXmlPointRecords(const std::vector<LandXmlPoint>& po
   std::string record;
   for (const LandXmlPoint& p : points) {
     record.clear();
-    appendFixed(record, p.east, 2);
+    appendFixed(record, p.east, kRecordDecimals);
     record.push_back(',');
-    appendFixed(record, p.north, 2);
+    appendFixed(record, p.north, kRecordDecimals);
     record.push_back(',');
-    appendFixed(record, p.height, 3);
+    appendFixed(record, p.height, kRecordDecimals);
     record.push_back(',');
-    record += fieldText(p.name);
-    if (!trimBlanks(p.code).empty()) {
-      record.push_back(',');
+    // The code is what the program's symbol carries (layer codes, lines from codes), and what
+    // its own LandXML export writes the symbol as; the file's name follows for reference.
+    if (trimBlanks(p.code).empty()) {
+      record += fieldText(p.name);
+    } else {
       record += fieldText(p.code);
+      record.push_back(',');
+      record += fieldText(p.name);
     }
     records.push_back(record);
   }

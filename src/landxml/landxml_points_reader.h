@@ -34,8 +34,9 @@ LandXmlPointIndex indexLandXmlPoints(const std::vector<LandXmlPoint>& points);
 // given; false when the text holds anything else or a number beyond a million kilometres.
 bool readLandXmlCoordinates(std::string_view text, double& east, double& north, double& height);
 
-// "east,north,height,NAME" records (two decimals for the position, three for the height, the
-// missing value for none), with ",CODE" after a point that has a code.
+// "east,north,height,NAME" records, or "east,north,height,CODE,NAME" for a point with a code, so
+// that the code becomes the point's symbol. Four decimals, as LandXML files are written, so that
+// survey points come through unrounded; the missing height for a 2D point.
 std::vector<std::string> landXmlPointRecords(const std::vector<LandXmlPoint>& points);
 
 }  // namespace merilon

@@ -298,8 +298,8 @@ ProgramHelp makeCliHelp() {
        "landxml2txt WEJŚCIE.xml -o WYJŚCIE.txt [--force]",
        "zapisuje punkty pliku LandXML jako rekordy tekstowe",
        "\"Otwórz LandXML…\", a potem \"Zapisz dane txt\": każdy punkt <CgPoint> pliku (także z "
-       "zagnieżdżonych grup <CgPoints>) staje się rekordem X,Y,Z,NUMER, a gdy ma kod, "
-       "X,Y,Z,NUMER,KOD; współrzędne pliku są czytane w kolejności północ, wschód, wysokość. "
+       "zagnieżdżonych grup <CgPoints>) staje się rekordem X,Y,Z,NUMER z czterema miejscami "
+       "po przecinku, a gdy ma kod, X,Y,Z,KOD,NUMER: kod staje się symbolem punktu; współrzędne pliku są czytane w kolejności północ, wschód, wysokość. "
        "Punkt bez wysokości dostaje wartość brakującą -99999999, punkt z pntRef współrzędne "
        "punktu, do którego się odwołuje. Punkty z nieczytelnymi współrzędnymi są pomijane, a "
        "dziennik na standardowym wyjściu podaje ich wiersze. Powierzchnie pliku nie są czytane (do "

@@ -70,7 +70,7 @@ TEST(LandXmlOpen, PointsToThePreviewAndTheChosenSurfaceAsTheModel) {
     }
     t.main().MenuClick(MenuCommand::OpenLandXml);
     EXPECT_EQ(t.main().PreviewMemo.lineCount(), 4u);
-    EXPECT_EQ(std::string(t.main().PreviewMemo.line(1)), "10.00,0.00,-99999999.000,B");
+    EXPECT_EQ(std::string(t.main().PreviewMemo.line(1)), "10.0000,0.0000,-99999999.0000,B");
     EXPECT_EQ(t.main().PositionSymbolCombo.text, "4");
     Program& p = *t.program;
     const auto height = p.terrain.heightAt(2.5, 5);
