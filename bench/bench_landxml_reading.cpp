@@ -94,7 +94,7 @@ void BM_LandXmlReadMillionPointsAndModel(benchmark::State& state) {
     std::string bytes, error;
     merilon::LandXmlDocument doc;
     if (!merilon::LandXmlDocument::readBytes(file, bytes, error) ||
-        !doc.parse(bytes, error, false)) {
+        !doc.parseInPlace(std::move(bytes), error)) {
       state.SkipWithError(error.c_str());
       return;
     }

@@ -106,7 +106,7 @@ int takeLandXmlSurface(const TerrainCliOptions& options, TerrainModel& model) {
   std::string bytes, error;
   LandXmlDocument doc;
   if (!LandXmlDocument::readBytes(options.landxmlFile, bytes, error) ||
-      !doc.parse(bytes, error, false)) {
+      !doc.parseInPlace(std::move(bytes), error)) {
     return cliFail(kExitInput, options.landxmlFile + ": " + error);
   }
   const std::vector<LandXmlSurfaceEntry> surfaces = listLandXmlSurfaces(doc);

@@ -56,6 +56,16 @@ bool LandXmlDocument::readBytes(const std::filesystem::path& path, std::string& 
 
 bool LandXmlDocument::parse(std::string_view bytes, std::string& error, bool keepText) {
   if (!decodeXmlDocument(bytes, text, error)) return false;
+  return parseText(error, keepText);
+}
+
+bool LandXmlDocument::parseInPlace(std::string&& bytes, std::string& error) {
+  text = std::move(bytes);
+  if (!decodeXmlDocumentInPlace(text, error)) return false;
+  return parseText(error, false);
+}
+
+bool LandXmlDocument::parseText(std::string& error, bool keepText) {
   indexLines();
   const auto parsed =
       keepText ? xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)

@@ -25,12 +25,18 @@ struct LandXmlDocument {
   // Without `keepText` the tree is parsed in `text` itself, which it then no longer holds as
   // written (a file of a million points need not be held twice).
   bool parse(std::string_view bytes, std::string& error, bool keepText = true);
+  // The same without keeping the text, parsed in the bytes themselves: a UTF-8 file of a
+  // million points is then held once.
+  bool parseInPlace(std::string&& bytes, std::string& error);
 
   int lineOf(pugi::xml_node node) const;
   // The same for elements met in document order: `at` (0 at first) walks on through the lines
   // instead of searching them, for a list of a million points.
   int lineOf(pugi::xml_node node, std::size_t& at) const;
   void indexLines();
+
+ private:
+  bool parseText(std::string& error, bool keepText);
 };
 
 // An element's name without its namespace prefix.

@@ -1,5 +1,7 @@
 #include "landxml/landxml_open_command.h"
 
+#include <utility>
+
 #include "drawing/terrain_command.h"
 #include "dxf/dxf_read_command.h"
 #include "landxml/landxml_document.h"
@@ -61,8 +63,7 @@ LandXmlOpenOutcome openLandXmlFile(TFORM_Main& main, const std::filesystem::path
   }
   main.progressPosition(5);
   LandXmlDocument doc;
-  const bool parsed = doc.parse(bytes, error, false);
-  std::string().swap(bytes);
+  const bool parsed = doc.parseInPlace(std::move(bytes), error);
   if (!parsed) {
     showMessage(platform, MessageIcon::Error, MessageButtons::Ok, kTitle,
                 "Plik: " + file.string() + "\n" + error);

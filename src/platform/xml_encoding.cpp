@@ -110,37 +110,95 @@ std::string decodeIso8859_2(std::string_view bytes) {
   return out;
 }
 
-bool decodeXmlDocument(std::string_view bytes, std::string& utf8, std::string& error, bool head) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    utf8.assign(bytes.substr(3));
-    return true;
-  }
+namespace {
+
+// How the bytes of a document become UTF-8.
+enum class XmlBytes {
+  Utf8Bom,
+  Utf16Le,
+  Utf16LeBom,
+  Utf16Be,
+  Utf16BeBom,
+  Cp1250,
+  Iso8859_2,
+  Latin1,
+  Utf8,
+  Unsupported
+};
+
+XmlBytes xmlBytes(std::string_view bytes, std::string& encoding) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return XmlBytes::Utf8Bom;
   // A byte-order mark, else the first character '<' of either byte order, tells UTF-16.
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with(std::string_view("<\0", 2))) {
-    return decodeUtf16(bytes.substr(bytes.starts_with("\xFF\xFE") ? 2 : 0), false, head, utf8,
-                       error);
+  if (bytes.starts_with("\xFF\xFE")) return XmlBytes::Utf16LeBom;
+  if (bytes.starts_with(std::string_view("<\0", 2))) return XmlBytes::Utf16Le;
+  if (bytes.starts_with("\xFE\xFF")) return XmlBytes::Utf16BeBom;
+  if (bytes.starts_with(std::string_view("\0<", 2))) return XmlBytes::Utf16Be;
+  encoding = declaredEncoding(bytes);
+  if (isAnyOf(encoding, {"windows-1250", "cp1250", "x-cp1250"})) return XmlBytes::Cp1250;
+  if (isAnyOf(encoding, {"iso-8859-2", "iso8859-2", "iso_8859-2", "latin2", "l2", "iso-ir-101",
+                         "csisolatin2"})) {
+    return XmlBytes::Iso8859_2;
   }
-  if (bytes.starts_with("\xFE\xFF") || bytes.starts_with(std::string_view("\0<", 2))) {
-    return decodeUtf16(bytes.substr(bytes.starts_with("\xFE\xFF") ? 2 : 0), true, head, utf8,
-                       error);
+  if (isAnyOf(encoding, {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1"})) {
+    return XmlBytes::Latin1;
   }
-  const std::string encoding = declaredEncoding(bytes);
-  if (isAnyOf(encoding, {"windows-1250", "cp1250", "x-cp1250"})) {
-    utf8 = decodeCp1250(bytes);
-  } else if (isAnyOf(encoding, {"iso-8859-2", "iso8859-2", "iso_8859-2", "latin2", "l2",
-                                "iso-ir-101", "csisolatin2"})) {
-    utf8 = decodeIso8859_2(bytes);
-  } else if (isAnyOf(encoding, {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1"})) {
-    utf8 = decodeLatin1(bytes);
-  } else if (encoding.empty() || isAscii(bytes) ||
-             isAnyOf(encoding,
-                     {"utf-8", "utf8", "us-ascii", "ascii", "utf-16", "utf-16le", "utf-16be"})) {
-    // A document declared UTF-16 but written in single bytes is read as the UTF-8 it then is.
-    utf8.assign(bytes);
-  } else {
-    error = "nieobsługiwane kodowanie znaków \"" + encoding + "\"";
-    return false;
+  // A document declared UTF-16 but written in single bytes is read as the UTF-8 it then is.
+  if (encoding.empty() || isAscii(bytes) ||
+      isAnyOf(encoding, {"utf-8", "utf8", "us-ascii", "ascii", "utf-16", "utf-16le", "utf-16be"})) {
+    return XmlBytes::Utf8;
   }
+  return XmlBytes::Unsupported;
+}
+
+}  // namespace
+
+bool decodeXmlDocument(std::string_view bytes, std::string& utf8, std::string& error, bool head) {
+  std::string encoding;
+  switch (xmlBytes(bytes, encoding)) {
+    case XmlBytes::Utf8Bom:
+      utf8.assign(bytes.substr(3));
+      return true;
+    case XmlBytes::Utf16LeBom:
+      return decodeUtf16(bytes.substr(2), false, head, utf8, error);
+    case XmlBytes::Utf16Le:
+      return decodeUtf16(bytes, false, head, utf8, error);
+    case XmlBytes::Utf16BeBom:
+      return decodeUtf16(bytes.substr(2), true, head, utf8, error);
+    case XmlBytes::Utf16Be:
+      return decodeUtf16(bytes, true, head, utf8, error);
+    case XmlBytes::Cp1250:
+      utf8 = decodeCp1250(bytes);
+      return true;
+    case XmlBytes::Iso8859_2:
+      utf8 = decodeIso8859_2(bytes);
+      return true;
+    case XmlBytes::Latin1:
+      utf8 = decodeLatin1(bytes);
+      return true;
+    case XmlBytes::Utf8:
+      utf8.assign(bytes);
+      return true;
+    case XmlBytes::Unsupported:
+      break;
+  }
+  error = "nieobsługiwane kodowanie znaków \"" + encoding + "\"";
+  return false;
+}
+
+bool decodeXmlDocumentInPlace(std::string& bytes, std::string& error) {
+  std::string encoding;
+  switch (xmlBytes(bytes, encoding)) {
+    case XmlBytes::Utf8:
+      return true;
+    case XmlBytes::Utf8Bom:
+      bytes.erase(0, 3);
+      return true;
+    default:
+      break;
+  }
+  std::string utf8;
+  if (!decodeXmlDocument(bytes, utf8, error)) return false;
+  bytes = std::move(utf8);
   return true;
 }
 

@@ -16,6 +16,9 @@ namespace merilon {
 bool decodeXmlDocument(std::string_view bytes, std::string& utf8, std::string& error,
                        bool head = false);
 
+// The same in the bytes' own place: a UTF-8 document of a few hundred megabytes is not copied.
+bool decodeXmlDocumentInPlace(std::string& bytes, std::string& error);
+
 // Decodes single-byte ISO-8859-2 text to UTF-8.
 std::string decodeIso8859_2(std::string_view bytes);
 

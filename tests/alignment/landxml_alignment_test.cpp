@@ -13,6 +13,7 @@
 #include "alignment/alignment_geometry.h"
 #include "alignment/cross_section_dialog.h"
 #include "platform/number_text.h"
+#include "platform/xml_encoding.h"
 #include "points/record_parser.h"
 #include "support/test_program.h"
 
@@ -370,6 +371,11 @@ TEST(LandXmlEncodings, DeclaredEncodingsAreHonoured) {
     LandXmlFile file;
     std::string error;
     ASSERT_TRUE(file.loadText(c.bytes, error)) << error;
+    // Decoded in the bytes' own place (a large file read for its points), the same text.
+    std::string copied, inPlace = c.bytes;
+    ASSERT_TRUE(decodeXmlDocument(c.bytes, copied, error));
+    ASSERT_TRUE(decodeXmlDocumentInPlace(inPlace, error));
+    EXPECT_EQ(inPlace, copied);
     ASSERT_EQ(file.alignments().size(), 1u);
     EXPECT_EQ(file.alignments()[0].name, "Łódź Śląsk");
     EXPECT_EQ(findLandXmlAlignment(file, "Łódź Śląsk"), 0);
@@ -394,6 +400,10 @@ TEST(LandXmlEncodings, DeclaredEncodingsAreHonoured) {
     LandXmlFile file;
     std::string error;
     EXPECT_FALSE(file.loadText(r.bytes, error));
+    EXPECT_EQ(error, r.error);
+    std::string inPlace = r.bytes;
+    error.clear();
+    EXPECT_FALSE(decodeXmlDocumentInPlace(inPlace, error));
     EXPECT_EQ(error, r.error);
   }
   LandXmlFile ascii;
