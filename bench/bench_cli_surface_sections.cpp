@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -14,20 +13,17 @@
 
 namespace {
 
+using merilon::bench::cliBenchFolder;
+using merilon::bench::reportRun;
 using merilon::bench::Run;
 using merilon::bench::runCli;
-
-std::filesystem::path folder() {
-  auto dir = std::filesystem::temp_directory_path() / "merilon-bench-cli";
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+using merilon::bench::writeBenchFile;
 
 // A million points with heights over the survey's 10 km square, one at a random place in each
 // cell of 10 m, as a point file (the import benchmark's file holds fewer: the import merges its
 // repeated records).
 std::filesystem::path pointFile() {
-  const auto points = folder() / "million_cells.meri";
+  const auto points = cliBenchFolder() / "million_cells.meri";
   if (std::filesystem::exists(points)) return points;
   std::mt19937_64 rng(2027);
   std::uniform_int_distribution<int> centimetres(0, 999);
@@ -40,18 +36,14 @@ std::filesystem::path pointFile() {
             merilon::formatFixed(height(rng), 3) + ",\"P" + merilon::formatInt(k + 1) + "\",0," +
             merilon::formatInt(k + 1) + "\r\n";
   }
-  std::FILE* f = std::fopen(points.c_str(), "wb");
-  if (f) {
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
+  writeBenchFile(points, text);
   return points;
 }
 
 // North for 1000 m through the middle of the survey's 10 km square, then a right arc of radius
 // 1000 m for 500 m.
 std::filesystem::path alignmentFile() {
-  const auto path = folder() / "surface1500.TRS";
+  const auto path = cliBenchFolder() / "surface1500.TRS";
   const double x = 5605000, y = 7454000, r = 1000, theta = 500 / r;
   using merilon::formatFixed;
   const std::string text =
@@ -61,29 +53,19 @@ std::filesystem::path alignmentFile() {
       formatFixed(x, 3) + "," + formatFixed(y + 1000, 3) + ",0.0000000000," + formatFixed(r, 0) +
       ",0\r\n" + "3,1500.000," + formatFixed(x + r - r * std::cos(theta), 3) + "," +
       formatFixed(y + 1000 + r * std::sin(theta), 3) + "," + formatFixed(theta, 10) + ",0,0\r\n";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f) {
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
+  writeBenchFile(path, text);
   return path;
 }
 
 void BM_CliSurfaceSectionsMillionPoints(benchmark::State& state) {
   const auto points = pointFile();
   const auto alignment = alignmentFile();
-  const auto out = folder() / "million_cells.TER";
+  const auto out = cliBenchFolder() / "million_cells.TER";
   Run run;
   for (auto _ : state) {
-    run = runCli(folder(), {"sections", points.string(), alignment.string(), "-o", out.string(),
-                            "--from-surface", "--force"});
-    if (!run.ok) {
-      state.SkipWithError("merilon-cli failed");
-      return;
-    }
-    state.SetIterationTime(run.seconds);
-    state.counters["peak_rss_MB"] = run.peakMegabytes;
-    state.counters["cpu_s"] = run.cpuSeconds;
+    run = runCli(cliBenchFolder(), {"sections", points.string(), alignment.string(), "-o",
+                                    out.string(), "--from-surface", "--force"});
+    if (!reportRun(state, run)) return;
   }
   state.counters["output_kB"] = static_cast<double>(std::filesystem::file_size(out)) / 1e3;
 }

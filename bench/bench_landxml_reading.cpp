@@ -1,13 +1,13 @@
 // Reading back a LandXML file of a million survey points and the model of their terrain (about
 // two million triangles): the document parsed, the points read, the surface made the model. The
-// file is written by the benchmark itself from a model of random points at national-grid
-// coordinates, as another design system would write it.
+// file is written with the program's LandXML writer from a model of random points at
+// national-grid coordinates.
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "landxml/landxml_document.h"
 #include "landxml/landxml_points_reader.h"
 #include "landxml/landxml_surface_reader.h"
+#include "landxml/landxml_writer.h"
 #include "points/point_store.h"
 #include "terrain/terrain_model.h"
 
@@ -24,12 +25,7 @@ namespace {
 constexpr int kPoints = 1000000;
 constexpr double kX0 = 5600000, kY0 = 7450000, kSide = 10000;
 
-void append(std::string& out, double v) {
-  char buf[32];
-  out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3).ptr);
-}
-
-// The file, made once: CgPoints, and the model's Pnts and Faces.
+// The file, made once: the points and the model of their terrain.
 const std::filesystem::path& landXmlFile() {
   static const std::filesystem::path file = [] {
     merilon::bench::QuietPlatform platform;
@@ -49,39 +45,18 @@ const std::filesystem::path& landXmlFile() {
     merilon::TerrainModel model;
     merilon::TerrainBuildReport report;
     model.build(store, {}, merilon::TerrainOptions{}, nullptr, report);
-    const merilon::TerrainMesh& mesh = model.mesh();
-    std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LandXML "
-        "xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" version=\"1.2\">\n<CgPoints>\n";
-    text.reserve(200u * kPoints);
-    for (int i = 1; i <= kPoints; ++i) {
-      text += "<CgPoint name=\"" + std::to_string(i) + "\" code=\"1\">";
-      append(text, store.pointY[i]);
-      text += ' ';
-      append(text, store.pointX[i]);
-      text += ' ';
-      append(text, store.pointZ[i]);
-      text += "</CgPoint>\n";
-    }
-    text += "</CgPoints>\n<Surfaces><Surface name=\"teren\"><Definition surfType=\"TIN\"><Pnts>\n";
-    for (std::size_t i = 0; i < mesh.vertexCount(); ++i) {
-      text += "<P id=\"" + std::to_string(i + 1) + "\">";
-      append(text, mesh.y[i]);
-      text += ' ';
-      append(text, mesh.x[i]);
-      text += ' ';
-      append(text, mesh.z[i]);
-      text += "</P>\n";
-    }
-    text += "</Pnts><Faces>\n";
-    for (const auto& t : mesh.triangles) {
-      text += "<F>" + std::to_string(t[0] + 1) + ' ' + std::to_string(t[1] + 1) + ' ' +
-              std::to_string(t[2] + 1) + "</F>\n";
-    }
-    text += "</Faces></Definition></Surface></Surfaces>\n</LandXML>\n";
+    // Written by the program's own writer, so that the bench reads what the program writes.
+    merilon::LandXmlContent content;
+    merilon::landXmlTimeStamp(content.date, content.time);
+    content.points = &store;
+    content.surface = &model;
+    content.surfaceName = "teren";
     const auto path = std::filesystem::temp_directory_path() / "merilon_bench_landxml.xml";
-    std::ofstream(path, std::ios::binary)
-        .write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::string error;
+    if (merilon::saveLandXml(path, content, {}, error) != merilon::LandXmlSaveStatus::Saved) {
+      std::fprintf(stderr, "cannot write %s: %s\n", path.string().c_str(), error.c_str());
+      std::exit(1);
+    }
     return path;
   }();
   return file;

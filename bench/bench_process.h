@@ -3,15 +3,19 @@
 // started from a large process would carry that process's memory into its own peak figure.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "bench_records.h"
 
 extern char** environ;
 
@@ -53,6 +57,54 @@ inline Run runCli(const std::filesystem::path& programFolder, std::vector<std::s
   run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
+}
+
+// The folder the process benchmarks keep their inputs and outputs in, between runs too.
+inline std::filesystem::path cliBenchFolder() {
+  auto dir = std::filesystem::temp_directory_path() / "merilon-bench-cli";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Writes `text` as the whole file; a benchmark reading a missing file then fails its run.
+inline void writeBenchFile(const std::filesystem::path& path, const std::string& text) {
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+}
+
+// The million survey records of the import benchmark (million5.txt), made when missing.
+inline std::filesystem::path millionRecordFile() {
+  const auto path = cliBenchFolder() / "million5.txt";
+  if (!std::filesystem::exists(path)) writeSurveyRecordFile(path, 1000000);
+  return path;
+}
+
+// Imports the million records to a point file as the import benchmark does.
+inline Run importMillionRecords(const std::filesystem::path& points) {
+  return runCli(cliBenchFolder(), {"import", millionRecordFile().string(), "-o", points.string(),
+                                   "--force", "--symbol", "4", "--type", "5"});
+}
+
+// The point file of the import benchmark (million5.meri), made when it is missing.
+inline std::filesystem::path millionPointFile() {
+  const auto points = cliBenchFolder() / "million5.meri";
+  if (!std::filesystem::exists(points)) importMillionRecords(points);
+  return points;
+}
+
+// Takes the child's wall time as the iteration's time, with its peak memory and CPU time; a
+// failed child ends the benchmark with an error. False when it failed.
+inline bool reportRun(benchmark::State& state, const Run& run) {
+  if (!run.ok) {
+    state.SkipWithError("merilon-cli failed");
+    return false;
+  }
+  state.SetIterationTime(run.seconds);
+  state.counters["peak_rss_MB"] = run.peakMegabytes;
+  state.counters["cpu_s"] = run.cpuSeconds;
+  return true;
 }
 
 }  // namespace merilon::bench

@@ -5,6 +5,7 @@
 
 #include "alignment/alignment.h"
 #include "alignment/alignment_drawing.h"
+#include "alignment/picture_strokes.h"
 #include "alignment/section_picture.h"
 #include "drawing/draw_target.h"
 #include "platform/number_text.h"
@@ -12,13 +13,10 @@
 namespace merilon {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
+using namespace picture;
+
 constexpr Rgb kGrid{190, 190, 190};
-constexpr int kLabelPoints = 8;
 constexpr int kKilometrePoints = 10;
-constexpr int kTitlePoints = 10;
-constexpr double kMetresPerInch = 0.0254;
 // Room above the highest point, as a share of the relief shown.
 constexpr double kHeadroom = 1.1;
 // At most this many chainage marks, whatever the numbers (a hostile alignment).
@@ -28,15 +26,6 @@ const char* const kMainPointsCaption = "Punkty główne";
 const char* const kHeightsCaption = "Rzędne terenu";
 const char* const kChainageCaption = "Pikietaż";
 const char* const kReferenceCaption = "Poziom porównawczy";
-
-int textHeight(Canvas& c, int points) {
-  return static_cast<int>(std::lround(points * c.fontPixelsPerInch() / 72.0));
-}
-
-void line(Canvas& c, double x1, double y1, double x2, double y2) {
-  c.moveTo(toPixel(x1), toPixel(y1));
-  c.lineTo(toPixel(x2), toPixel(y2));
-}
 
 // Cuts the segment to the rectangle (Liang-Barsky); false when nothing of it lies inside.
 bool clipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top,

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alignment/sheet_heading.h"
 #include "alignment/surface_sections.h"
 #include "platform/number_text.h"
 
 namespace merilon {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
 constexpr double kMarginMm = 12;
 constexpr double kCaptionColumnMm = 33;
-constexpr int kHeadingPoints = 11;
 
 }  // namespace
 
@@ -34,15 +33,7 @@ ProfileGeometry drawProfileSheetPage(Canvas& c, const ProfileSheetPage& p) {
   // A printer's printable area may be narrower than the sheet: the margins give way first.
   const int margin = std::max(
       0, std::min(mm(kMarginMm), (c.width() - mm(kCaptionColumnMm + kProfilePlotWidthMm)) / 2));
-  const int headingHeight =
-      static_cast<int>(std::lround(kHeadingPoints * c.fontPixelsPerInch() / 72.0));
-  c.setPen(kBlack, 1, PenStyle::Invisible);
-  c.setBrush(Rgb{255, 255, 255}, true);
-  c.rectangle(0, 0, c.width() + 1, c.height() + 1);
-  c.setFont("Arial", kHeadingPoints);
-  c.drawText(margin, margin, p.heading, kBlack, 0);
-  const std::string pageText = "Strona " + formatInt(p.pageNumber) + " z " + formatInt(p.pageCount);
-  c.drawText(c.width() - margin - c.textWidth(pageText), margin, pageText, kBlack, 0);
+  const int headingHeight = drawSheetHeading(c, margin, p.heading, p.pageNumber, p.pageCount);
   if (!p.points) return {};
   ProfileFrame frame;
   frame.left = margin;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "alignment/alignment_drawing.h"
+#include "alignment/picture_strokes.h"
 #include "drawing/colour_table.h"
 #include "drawing/draw_target.h"
 #include "platform/number_text.h"
@@ -13,14 +14,11 @@
 namespace merilon {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
+using namespace picture;
+
 constexpr Rgb kGrid{220, 220, 220};
 constexpr Rgb kFrame{64, 64, 64};
 constexpr Rgb kAxis{255, 0, 0};
-constexpr int kLabelPoints = 8;
-constexpr int kTitlePoints = 10;
-constexpr double kMetresPerInch = 0.0254;
 // The extent is widened by this share so that no point sits on the frame.
 constexpr double kPadding = 1.08;
 // At most this many grid lines each way, whatever the numbers (a hostile file).
@@ -36,10 +34,6 @@ double niceStep(double atLeast) {
   return 10 * p;
 }
 
-int textHeight(Canvas& c, int points) {
-  return static_cast<int>(std::lround(points * c.fontPixelsPerInch() / 72.0));
-}
-
 // The multiples of `step` from `from` to `to`, at most kMaxGridLines of them.
 std::vector<double> gridValues(double from, double to, double step) {
   std::vector<double> values;
@@ -53,11 +47,6 @@ std::vector<double> gridValues(double from, double to, double step) {
   const auto count = static_cast<long long>(last - first);
   for (long long k = 0; k <= count; ++k) values.push_back((first + static_cast<double>(k)) * step);
   return values;
-}
-
-void line(Canvas& c, double x1, double y1, double x2, double y2) {
-  c.moveTo(toPixel(x1), toPixel(y1));
-  c.lineTo(toPixel(x2), toPixel(y2));
 }
 
 std::string scaleText(const SectionPictureGeometry& g, double exaggeration, bool paper) {

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/number_text.h"
+#include "alignment/sheet_heading.h"
 
 namespace merilon {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRule{192, 192, 192};
 constexpr double kMarginMm = 12;
-constexpr int kHeadingPoints = 11;
 
 }  // namespace
 
@@ -23,16 +21,7 @@ std::vector<SectionPictureGeometry> drawSectionSheetPage(Canvas& c, const Sectio
   std::vector<SectionPictureGeometry> drawn;
   const double pixelsPerMm = c.fontPixelsPerInch() / 25.4;
   const int margin = static_cast<int>(std::lround(kMarginMm * pixelsPerMm));
-  const int headingHeight =
-      static_cast<int>(std::lround(kHeadingPoints * c.fontPixelsPerInch() / 72.0));
-  c.setPen(kBlack, 1, PenStyle::Invisible);
-  c.setBrush(Rgb{255, 255, 255}, true);
-  c.rectangle(0, 0, c.width() + 1, c.height() + 1);
-
-  c.setFont("Arial", kHeadingPoints);
-  c.drawText(margin, margin, p.heading, kBlack, 0);
-  const std::string pageText = "Strona " + formatInt(p.pageNumber) + " z " + formatInt(p.pageCount);
-  c.drawText(c.width() - margin - c.textWidth(pageText), margin, pageText, kBlack, 0);
+  const int headingHeight = drawSheetHeading(c, margin, p.heading, p.pageNumber, p.pageCount);
   const int top = margin + headingHeight * 2;
   const int rows = std::max(1, p.rows);
   const int cellHeight = (c.height() - margin - top) / rows;

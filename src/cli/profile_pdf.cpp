@@ -4,13 +4,8 @@
 
 #include "alignment/profile_sheet.h"
 #include "cli/cli_program.h"
+#include "cli/drawing_output.h"
 #include "platform/number_text.h"
-
-#ifdef MERILON_HAVE_QT_CANVAS
-#include <QGuiApplication>
-
-#include "pdf_file_printer.h"
-#endif
 
 namespace merilon::cli {
 
@@ -26,43 +21,24 @@ int writeProfilePdf(const std::string& out, const std::vector<ProfilePoint>& poi
   (void)out;
   (void)points;
   (void)mainPoints;
-  return cliFail(kExitUsage, "ta wersja merilon-cli nie rysuje (zbudowana bez Qt)");
+  return failWithoutDrawing();
 #else
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "merilon-cli";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
+  const auto app = startDrawingApplication();
 
-  // The printer writes the file whole or leaves an old one untouched.
-  qt::PdfFilePrinter printer(out);
-  printer.setOrientation(PageOrientation::Landscape);
-  bool written = false;
-  if (Canvas* canvas = printer.beginDocument("Profil podłużny terenu")) {
-    ProfileSheetPage page;
-    page.heading = drawing.heading;
-    page.pageCount = pages;
-    page.scale = drawing.scale;
-    page.exaggeration = drawing.exaggeration;
-    page.from = drawing.from;
-    page.points = &points;
-    page.mainPoints = &mainPoints;
-    bool drawn = true;
-    for (int k = 1; drawn && k <= pages; ++k) {
-      drawn = k == 1 || printer.newPage();
-      page.pageNumber = k;
-      if (drawn) drawProfileSheetPage(*canvas, page);
-    }
-    if (drawn) {
-      written = printer.endDocument();
-    } else {
-      printer.abortDocument();
-    }
-  }
-  if (!written) {
-    return cliFail(kExitInput, "nie można zapisać pliku " + out +
-                                   (printer.error().empty() ? "" : ": " + printer.error()));
-  }
+  ProfileSheetPage page;
+  page.heading = drawing.heading;
+  page.pageCount = pages;
+  page.scale = drawing.scale;
+  page.exaggeration = drawing.exaggeration;
+  page.from = drawing.from;
+  page.points = &points;
+  page.mainPoints = &mainPoints;
+  const int status = printPdfPages(out, "Profil podłużny terenu", PageOrientation::Landscape, pages,
+                                   [&](Canvas& canvas, int k) {
+                                     page.pageNumber = k;
+                                     drawProfileSheetPage(canvas, page);
+                                   });
+  if (status != kExitOk) return status;
   std::fprintf(stderr, "Profil podłużny terenu: punkty %zu, pikietaże %s - %s, strony: %d\n",
                points.size(), formatFixed(drawing.from, 2).c_str(),
                formatFixed(drawing.to, 2).c_str(), pages);

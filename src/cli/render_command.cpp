@@ -8,6 +8,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
 #include "cli/cli_program.h"
+#include "cli/drawing_output.h"
 #include "cli/input_kind.h"
 #include "cli/terrain_cli_options.h"
 #include "cli/render_pdf.h"
@@ -134,13 +135,9 @@ int runRender(const std::vector<std::string>& words, const CliEnvironment& env) 
   if (const int status = checkOutputFile(out, args.has("force")); status != kExitOk) return status;
 #ifndef MERILON_HAVE_QT_CANVAS
   (void)env;
-  return cliFail(kExitUsage, "ta wersja merilon-cli nie rysuje (zbudowana bez Qt)");
+  return failWithoutDrawing();
 #else
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "merilon-cli";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
+  const auto app = startDrawingApplication();
 
   CliPlatform platform;
   bool failed = false;

@@ -9,16 +9,11 @@
 #include "cli/cli_args.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_program.h"
+#include "cli/drawing_output.h"
 #include "cli/input_kind.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "points/record_parser.h"
-
-#ifdef MERILON_HAVE_QT_CANVAS
-#include <QGuiApplication>
-
-#include "pdf_file_printer.h"
-#endif
 
 namespace merilon::cli {
 namespace {
@@ -68,45 +63,27 @@ int runSectionsPdf(const std::vector<std::string>& words, const CliEnvironment& 
   }
 #ifndef MERILON_HAVE_QT_CANVAS
   (void)exaggeration;
-  return cliFail(kExitUsage, "ta wersja merilon-cli nie rysuje (zbudowana bez Qt)");
+  return failWithoutDrawing();
 #else
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "merilon-cli";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
+  const auto app = startDrawingApplication();
 
   const int pages = sectionSheetPageCount(text.sections.size());
-  // The printer writes the file whole or leaves an old one untouched.
-  qt::PdfFilePrinter printer(out);
-  bool written = false;
-  if (Canvas* canvas = printer.beginDocument("Przekroje poprzeczne terenu")) {
-    SectionSheetPage page;
-    page.heading =
-        "Przekroje poprzeczne terenu: " + std::filesystem::path(input).filename().string();
-    page.pageCount = pages;
-    page.exaggeration = exaggeration;
-    bool drawn = true;
-    for (int k = 0; drawn && k < pages; ++k) {
-      drawn = k == 0 || printer.newPage();
-      page.pageNumber = k + 1;
-      page.sections.clear();
-      for (std::size_t s = static_cast<std::size_t>(k) * kSectionsPerPage;
-           s < text.sections.size() && page.sections.size() < kSectionsPerPage; ++s) {
-        page.sections.push_back(&text.sections[s]);
-      }
-      if (drawn) drawSectionSheetPage(*canvas, page);
-    }
-    if (drawn) {
-      written = printer.endDocument();
-    } else {
-      printer.abortDocument();
-    }
-  }
-  if (!written) {
-    return cliFail(kExitInput, "nie można zapisać pliku " + out +
-                                   (printer.error().empty() ? "" : ": " + printer.error()));
-  }
+  SectionSheetPage page;
+  page.heading = "Przekroje poprzeczne terenu: " + std::filesystem::path(input).filename().string();
+  page.pageCount = pages;
+  page.exaggeration = exaggeration;
+  const int status = printPdfPages(
+      out, "Przekroje poprzeczne terenu", PageOrientation::Portrait, pages,
+      [&](Canvas& canvas, int k) {
+        page.pageNumber = k;
+        page.sections.clear();
+        for (std::size_t s = static_cast<std::size_t>(k - 1) * kSectionsPerPage;
+             s < text.sections.size() && page.sections.size() < kSectionsPerPage; ++s) {
+          page.sections.push_back(&text.sections[s]);
+        }
+        drawSectionSheetPage(canvas, page);
+      });
+  if (status != kExitOk) return status;
   std::printf("Zapisano przekroje: %zu, strony: %d, plik %s\n", text.sections.size(), pages,
               out.c_str());
   return kExitOk;

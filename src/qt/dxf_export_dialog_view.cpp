@@ -21,14 +21,13 @@ DxfExportDialogView::DxfExportDialogView(Program& program, QtPlatform& platform,
   // Wide enough for the whole caption in the title bar.
   setMinimumWidth(340);
   auto* layout = new QVBoxLayout(this);
-  group_ = new QGroupBox(this);
-  auto* inGroup = new QVBoxLayout(group_);
+  auto* inGroup = new QVBoxLayout(boxes_.group());
   for (CheckBox* c : {&model_.CheckBox1, &model_.CheckBox3, &model_.CheckBox5, &model_.CheckBox6}) {
     inGroup->addWidget(addBox(*c));
   }
   auto* labelRow = new QHBoxLayout;
-  labelHeightCaption_ = new QLabel(group_);
-  labelHeight_ = new QLineEdit(group_);
+  labelHeightCaption_ = new QLabel(boxes_.group());
+  labelHeight_ = new QLineEdit(boxes_.group());
   labelHeight_->setFixedWidth(70);
   labelRow->addWidget(labelHeightCaption_, 1);
   labelRow->addWidget(labelHeight_);
@@ -36,8 +35,8 @@ DxfExportDialogView::DxfExportDialogView(Program& program, QtPlatform& platform,
   inGroup->addSpacing(8);
   inGroup->addWidget(addBox(model_.CheckBox2));
   auto* chainageRow = new QHBoxLayout;
-  chainageHeightCaption_ = new QLabel(group_);
-  chainageHeight_ = new QLineEdit(group_);
+  chainageHeightCaption_ = new QLabel(boxes_.group());
+  chainageHeight_ = new QLineEdit(boxes_.group());
   chainageHeight_->setFixedWidth(70);
   chainageRow->addWidget(chainageHeightCaption_, 1);
   chainageRow->addWidget(chainageHeight_);
@@ -45,21 +44,15 @@ DxfExportDialogView::DxfExportDialogView(Program& program, QtPlatform& platform,
   inGroup->addSpacing(8);
   inGroup->addWidget(addBox(model_.CheckBox7));
   inGroup->addWidget(addBox(model_.CheckBox8));
-  layout->addWidget(group_);
+  layout->addWidget(boxes_.group());
   bindEdit(labelHeight_, model_.Edit1, platform_);
   bindEdit(chainageHeight_, model_.Edit2, platform_);
 
-  auto* buttons = new QHBoxLayout;
-  next_ = new QPushButton(this);
-  next_->setDefault(true);
-  cancel_ = new QPushButton(this);
-  cancel_->setAutoDefault(false);
-  buttons->addStretch(1);
-  buttons->addWidget(next_);
-  buttons->addWidget(cancel_);
-  layout->addLayout(buttons);
-  connect(next_, &QPushButton::clicked, this, [this] { run([this] { model_.Button1Click(); }); });
-  connect(cancel_, &QPushButton::clicked, this, [this] { run([this] { model_.Button2Click(); }); });
+  buttons_ = addNextCancelRow(*this, *layout);
+  connect(buttons_.next, &QPushButton::clicked, this,
+          [this] { run([this] { model_.Button1Click(); }); });
+  connect(buttons_.cancel, &QPushButton::clicked, this,
+          [this] { run([this] { model_.Button2Click(); }); });
 
   platform_.registerView(model_, *this);
   syncFromModel();
@@ -68,8 +61,7 @@ DxfExportDialogView::DxfExportDialogView(Program& program, QtPlatform& platform,
 DxfExportDialogView::~DxfExportDialogView() { platform_.unregisterView(model_); }
 
 QCheckBox* DxfExportDialogView::addBox(CheckBox& control) {
-  auto* box = new QCheckBox(group_);
-  boxes_.emplace_back(box, &control);
+  QCheckBox* box = boxes_.add(control);
   connect(box, &QCheckBox::toggled, this, [&control](bool on) { control.checked = on; });
   return box;
 }
@@ -87,19 +79,13 @@ void DxfExportDialogView::run(const std::function<void()>& handler) {
 void DxfExportDialogView::syncFromModel() {
   const QString title = toQt(model_.Caption);
   if (windowTitle() != title) setWindowTitle(title);
-  const QString groupTitle = toQt(model_.GroupBox1.caption);
-  if (group_->title() != groupTitle) group_->setTitle(groupTitle);
-  for (auto& [widget, control] : boxes_) {
-    const QString caption = toQt(control->caption);
-    if (widget->text() != caption) widget->setText(caption);
-    if (widget->isChecked() != control->checked) widget->setChecked(control->checked);
-  }
+  boxes_.syncFromModel(model_.GroupBox1);
   syncLabel(labelHeightCaption_, model_.Label1);
   syncLabel(chainageHeightCaption_, model_.Label2);
   syncEdit(labelHeight_, model_.Edit1);
   syncEdit(chainageHeight_, model_.Edit2);
-  syncButton(next_, model_.Button1);
-  syncButton(cancel_, model_.Button2);
+  syncButton(buttons_.next, model_.Button1);
+  syncButton(buttons_.cancel, model_.Button2);
 }
 
 void DxfExportDialogView::runModal() {

@@ -5,20 +5,17 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
-#include <utility>
-#include <vector>
 
+#include "export_dialog_parts.h"
 #include "form_view.h"
 
 namespace merilon {
 class Program;
 class TFormDXF;
-struct CheckBox;
 }  // namespace merilon
 
 namespace merilon::qt {
@@ -35,17 +32,17 @@ class DxfExportDialogView : public QDialog, public FormView {
   void showModeless() override;
   void closeView() override;
 
-  QCheckBox* pointsBox() const { return boxes_[0].first; }
-  QCheckBox* symbolsBox() const { return boxes_[1].first; }
-  QCheckBox* heightsBox() const { return boxes_[2].first; }
-  QCheckBox* numbersBox() const { return boxes_[3].first; }
-  QCheckBox* sectionsBox() const { return boxes_[4].first; }
-  QCheckBox* contoursBox() const { return boxes_[5].first; }
-  QCheckBox* codeLinesBox() const { return boxes_[6].first; }
+  QCheckBox* pointsBox() const { return boxes_.box(0); }
+  QCheckBox* symbolsBox() const { return boxes_.box(1); }
+  QCheckBox* heightsBox() const { return boxes_.box(2); }
+  QCheckBox* numbersBox() const { return boxes_.box(3); }
+  QCheckBox* sectionsBox() const { return boxes_.box(4); }
+  QCheckBox* contoursBox() const { return boxes_.box(5); }
+  QCheckBox* codeLinesBox() const { return boxes_.box(6); }
   QLineEdit* labelHeightEdit() const { return labelHeight_; }
   QLineEdit* chainageLabelHeightEdit() const { return chainageHeight_; }
-  QPushButton* nextButton() const { return next_; }
-  QPushButton* cancelButton() const { return cancel_; }
+  QPushButton* nextButton() const { return buttons_.next; }
+  QPushButton* cancelButton() const { return buttons_.cancel; }
 
  private:
   void run(const std::function<void()>& handler);
@@ -55,14 +52,12 @@ class DxfExportDialogView : public QDialog, public FormView {
   Program& program_;
   TFormDXF& model_;
   QtPlatform& platform_;
-  QGroupBox* group_ = nullptr;
-  std::vector<std::pair<QCheckBox*, CheckBox*>> boxes_;
+  CheckBoxGroup boxes_{this};
   QLabel* labelHeightCaption_ = nullptr;
   QLabel* chainageHeightCaption_ = nullptr;
   QLineEdit* labelHeight_ = nullptr;
   QLineEdit* chainageHeight_ = nullptr;
-  QPushButton* next_ = nullptr;
-  QPushButton* cancel_ = nullptr;
+  NextCancelButtons buttons_;
 };
 
 }  // namespace merilon::qt

@@ -19,8 +19,7 @@ LandXmlExportDialogView::LandXmlExportDialogView(Program& program, QtPlatform& p
       platform_(platform) {
   setMinimumWidth(340);
   auto* layout = new QVBoxLayout(this);
-  group_ = new QGroupBox(this);
-  auto* inGroup = new QVBoxLayout(group_);
+  auto* inGroup = new QVBoxLayout(boxes_.group());
   for (CheckBox* c : {&model_.CheckBox1, &model_.CheckBox2, &model_.CheckBox3}) {
     inGroup->addWidget(addBox(*c));
   }
@@ -29,32 +28,26 @@ LandXmlExportDialogView::LandXmlExportDialogView(Program& program, QtPlatform& p
   sections->addSpacing(20);
   sections->addWidget(addBox(model_.CheckBox4));
   sections->addStretch(1);
-  sectionsFile_ = new QPushButton(group_);
+  sectionsFile_ = new QPushButton(boxes_.group());
   sectionsFile_->setAutoDefault(false);
   sections->addWidget(sectionsFile_);
   inGroup->addLayout(sections);
   auto* sectionsName = new QHBoxLayout;
   sectionsName->addSpacing(40);
-  sectionsName_ = new QLabel(group_);
+  sectionsName_ = new QLabel(boxes_.group());
   sectionsName->addWidget(sectionsName_, 1);
   inGroup->addLayout(sectionsName);
   auto* profile = new QHBoxLayout;
   profile->addSpacing(20);
   profile->addWidget(addBox(model_.CheckBox5));
   inGroup->addLayout(profile);
-  layout->addWidget(group_);
+  layout->addWidget(boxes_.group());
 
-  auto* buttons = new QHBoxLayout;
-  next_ = new QPushButton(this);
-  next_->setDefault(true);
-  cancel_ = new QPushButton(this);
-  cancel_->setAutoDefault(false);
-  buttons->addStretch(1);
-  buttons->addWidget(next_);
-  buttons->addWidget(cancel_);
-  layout->addLayout(buttons);
-  connect(next_, &QPushButton::clicked, this, [this] { run([this] { model_.Button1Click(); }); });
-  connect(cancel_, &QPushButton::clicked, this, [this] { run([this] { model_.Button2Click(); }); });
+  buttons_ = addNextCancelRow(*this, *layout);
+  connect(buttons_.next, &QPushButton::clicked, this,
+          [this] { run([this] { model_.Button1Click(); }); });
+  connect(buttons_.cancel, &QPushButton::clicked, this,
+          [this] { run([this] { model_.Button2Click(); }); });
   connect(sectionsFile_, &QPushButton::clicked, this,
           [this] { run([this] { model_.Button3Click(); }); });
 
@@ -65,8 +58,7 @@ LandXmlExportDialogView::LandXmlExportDialogView(Program& program, QtPlatform& p
 LandXmlExportDialogView::~LandXmlExportDialogView() { platform_.unregisterView(model_); }
 
 QCheckBox* LandXmlExportDialogView::addBox(CheckBox& control) {
-  auto* box = new QCheckBox(group_);
-  boxes_.emplace_back(box, &control);
+  QCheckBox* box = boxes_.add(control);
   connect(box, &QCheckBox::clicked, this, [this, &control](bool on) {
     control.checked = on;
     run([this] { model_.CheckBoxClick(); });
@@ -87,21 +79,14 @@ void LandXmlExportDialogView::run(const std::function<void()>& handler) {
 void LandXmlExportDialogView::syncFromModel() {
   const QString title = toQt(model_.Caption);
   if (windowTitle() != title) setWindowTitle(title);
-  const QString groupTitle = toQt(model_.GroupBox1.caption);
-  if (group_->title() != groupTitle) group_->setTitle(groupTitle);
-  for (auto& [widget, control] : boxes_) {
-    const QString caption = toQt(control->caption);
-    if (widget->text() != caption) widget->setText(caption);
-    if (widget->isChecked() != control->checked) widget->setChecked(control->checked);
-    if (widget->isEnabled() != control->enabled) widget->setEnabled(control->enabled);
-  }
+  boxes_.syncFromModel(model_.GroupBox1);
   syncLabel(sectionsName_, model_.Label1);
   if (sectionsName_->isEnabled() != model_.Label1.enabled) {
     sectionsName_->setEnabled(model_.Label1.enabled);
   }
   syncButton(sectionsFile_, model_.Button3);
-  syncButton(next_, model_.Button1);
-  syncButton(cancel_, model_.Button2);
+  syncButton(buttons_.next, model_.Button1);
+  syncButton(buttons_.cancel, model_.Button2);
 }
 
 void LandXmlExportDialogView::runModal() {

@@ -5,19 +5,16 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
-#include <utility>
-#include <vector>
 
+#include "export_dialog_parts.h"
 #include "form_view.h"
 
 namespace merilon {
 class Program;
 class TFormLandXML;
-struct CheckBox;
 }  // namespace merilon
 
 namespace merilon::qt {
@@ -34,9 +31,9 @@ class LandXmlExportDialogView : public QDialog, public FormView {
   void showModeless() override;
   void closeView() override;
 
-  QCheckBox* box(int k) const { return boxes_[static_cast<std::size_t>(k)].first; }
-  QPushButton* nextButton() const { return next_; }
-  QPushButton* cancelButton() const { return cancel_; }
+  QCheckBox* box(int k) const { return boxes_.box(static_cast<std::size_t>(k)); }
+  QPushButton* nextButton() const { return buttons_.next; }
+  QPushButton* cancelButton() const { return buttons_.cancel; }
   QPushButton* sectionsFileButton() const { return sectionsFile_; }
 
  private:
@@ -47,12 +44,10 @@ class LandXmlExportDialogView : public QDialog, public FormView {
   Program& program_;
   TFormLandXML& model_;
   QtPlatform& platform_;
-  QGroupBox* group_ = nullptr;
-  std::vector<std::pair<QCheckBox*, CheckBox*>> boxes_;
+  CheckBoxGroup boxes_{this};
   QLabel* sectionsName_ = nullptr;
   QPushButton* sectionsFile_ = nullptr;
-  QPushButton* next_ = nullptr;
-  QPushButton* cancel_ = nullptr;
+  NextCancelButtons buttons_;
 };
 
 }  // namespace merilon::qt

@@ -1,7 +1,6 @@
 #include "profile_window_view.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "alignment/profile_window.h"
@@ -12,28 +11,6 @@
 #include "window_fitting.h"
 
 namespace merilon::qt {
-
-ProfileSurface::ProfileSurface(ProfileWindowView& view)
-    : QWidget(&view), view_(view), canvas_(640, 360, view.devicePixelRatioF()) {
-  setObjectName("Surface");
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setMinimumSize(320, 240);
-}
-
-void ProfileSurface::redraw() {
-  view_.model().paint(canvas_);
-  update();
-}
-
-void ProfileSurface::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.drawImage(0, 0, canvas_.image());
-}
-
-void ProfileSurface::resizeEvent(QResizeEvent*) {
-  canvas_.resize(width(), height(), devicePixelRatioF());
-  redraw();
-}
 
 ProfileWindowView::ProfileWindowView(Program& program, QtPlatform& platform, QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -72,7 +49,8 @@ ProfileWindowView::ProfileWindowView(Program& program, QtPlatform& platform, QWi
   info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   info_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(info_);
-  surface_ = new ProfileSurface(*this);
+  surface_ = new PictureSurface(*this, [this](Canvas& c) { model_.paint(c); });
+  surface_->setMinimumSize(320, 240);
   layout->addWidget(surface_, 1);
 
   auto* bottom = new QHBoxLayout;

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "form_view.h"
-#include "qt_canvas.h"
+#include "picture_surface.h"
 
 namespace merilon {
 class Program;
@@ -21,23 +21,6 @@ class TFormProfil;
 namespace merilon::qt {
 
 class QtPlatform;
-class ProfileWindowView;
-
-// Shows the canvas image of the profile, drawn afresh on every resize and change.
-class ProfileSurface : public QWidget {
- public:
-  explicit ProfileSurface(ProfileWindowView& view);
-  QtCanvas& canvas() { return canvas_; }
-  void redraw();
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  ProfileWindowView& view_;
-  QtCanvas canvas_;
-};
 
 class ProfileWindowView : public QWidget, public FormView {
  public:
@@ -50,7 +33,7 @@ class ProfileWindowView : public QWidget, public FormView {
   void closeView() override;
 
   TFormProfil& model() { return model_; }
-  ProfileSurface* surface() const { return surface_; }
+  PictureSurface* surface() const { return surface_; }
   QLabel* info() const { return info_; }
   QLineEdit* fromEdit() const { return from_; }
   QLineEdit* toEdit() const { return to_; }
@@ -75,7 +58,7 @@ class ProfileWindowView : public QWidget, public FormView {
   QLabel* factorCaption_ = nullptr;
   QComboBox* factors_ = nullptr;
   QPushButton* show_ = nullptr;
-  ProfileSurface* surface_ = nullptr;
+  PictureSurface* surface_ = nullptr;
   QLabel* scaleCaption_ = nullptr;
   QComboBox* scales_ = nullptr;
   QPushButton* print_ = nullptr;

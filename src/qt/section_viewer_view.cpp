@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -15,29 +14,6 @@
 #include "window_fitting.h"
 
 namespace merilon::qt {
-
-SectionSurface::SectionSurface(SectionViewerView& view)
-    : QWidget(&view), view_(view), canvas_(640, 360, view.devicePixelRatioF()) {
-  setObjectName("Surface");
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setMinimumSize(320, 200);
-  setFocusPolicy(Qt::StrongFocus);
-}
-
-void SectionSurface::redraw() {
-  view_.model().paint(canvas_);
-  update();
-}
-
-void SectionSurface::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.drawImage(0, 0, canvas_.image());
-}
-
-void SectionSurface::resizeEvent(QResizeEvent*) {
-  canvas_.resize(width(), height(), devicePixelRatioF());
-  redraw();
-}
 
 SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -56,7 +32,9 @@ SectionViewerView::SectionViewerView(Program& program, QtPlatform& platform, QWi
   file_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   top->addWidget(file_, 1);
   layout->addLayout(top);
-  surface_ = new SectionSurface(*this);
+  surface_ = new PictureSurface(*this, [this](Canvas& c) { model_.paint(c); });
+  surface_->setMinimumSize(320, 200);
+  surface_->setFocusPolicy(Qt::StrongFocus);
   layout->addWidget(surface_, 1);
 
   auto* row = new QHBoxLayout;

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "form_view.h"
-#include "qt_canvas.h"
+#include "picture_surface.h"
 
 namespace merilon {
 class Program;
@@ -21,23 +21,6 @@ class TFormPrzekroje;
 namespace merilon::qt {
 
 class QtPlatform;
-class SectionViewerView;
-
-// Shows the canvas image of the section, drawn afresh on every resize and change.
-class SectionSurface : public QWidget {
- public:
-  explicit SectionSurface(SectionViewerView& view);
-  QtCanvas& canvas() { return canvas_; }
-  void redraw();
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  SectionViewerView& view_;
-  QtCanvas canvas_;
-};
 
 class SectionViewerView : public QWidget, public FormView {
  public:
@@ -50,7 +33,7 @@ class SectionViewerView : public QWidget, public FormView {
   void closeView() override;
 
   TFormPrzekroje& model() { return model_; }
-  SectionSurface* surface() const { return surface_; }
+  PictureSurface* surface() const { return surface_; }
   QPushButton* previousButton() const { return previous_; }
   QPushButton* nextButton() const { return next_; }
   QComboBox* chainages() const { return chainages_; }
@@ -71,7 +54,7 @@ class SectionViewerView : public QWidget, public FormView {
   TFormPrzekroje& model_;
   QtPlatform& platform_;
   QLabel* file_ = nullptr;
-  SectionSurface* surface_ = nullptr;
+  PictureSurface* surface_ = nullptr;
   QPushButton* previous_ = nullptr;
   QPushButton* next_ = nullptr;
   QLabel* chainageCaption_ = nullptr;
