@@ -142,9 +142,11 @@ XmlBytes xmlBytes(std::string_view bytes, std::string& encoding) {
   if (isAnyOf(encoding, {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1"})) {
     return XmlBytes::Latin1;
   }
-  // A document declared UTF-16 but written in single bytes is read as the UTF-8 it then is.
-  if (encoding.empty() || isAscii(bytes) ||
-      isAnyOf(encoding, {"utf-8", "utf8", "us-ascii", "ascii", "utf-16", "utf-16le", "utf-16be"})) {
+  // A document declared UTF-16 but written in single bytes is read as the UTF-8 it then is. The
+  // names are looked at before the bytes: a declared UTF-8 file may be hundreds of megabytes.
+  if (encoding.empty() ||
+      isAnyOf(encoding, {"utf-8", "utf8", "us-ascii", "ascii", "utf-16", "utf-16le", "utf-16be"}) ||
+      isAscii(bytes)) {
     return XmlBytes::Utf8;
   }
   return XmlBytes::Unsupported;
