@@ -15,6 +15,11 @@ for tool in xvfb-run openbox xdotool xwininfo xprop import; do
 done
 temporary=$(mktemp -d)
 trap 'rm -rf "$temporary"' EXIT
+# The program runs from a copy of its folder, so that the settings it keeps there neither come
+# from an earlier run nor stay behind.
+cp -r "$build/bin" "$temporary/bin"
+rm -f "$temporary"/bin/MERI_*.knf "$temporary"/bin/MERI_OST_PLIKI.bin
+build=$temporary
 work=$temporary/examples
 mkdir "$work"
 cp examples/droga_pomiar.txt "$work/"

@@ -28,6 +28,14 @@ for tool in xvfb-run openbox xdotool xwininfo import; do
 done
 temporary=$(mktemp -d)
 trap 'rm -rf "$temporary"' EXIT
+# The program runs from a copy of its folder, so that the settings it keeps there neither come
+# from an earlier run nor stay behind.
+cp -r "$build/bin" "$temporary/bin"
+rm -f "$temporary"/bin/MERI_*.knf "$temporary"/bin/MERI_OST_PLIKI.bin
+build=$temporary
+# The terrain model leaves out border triangles with an edge over 100 m, so that the contours
+# keep to the surveyed corridor instead of crossing the empty inside of the road's bends.
+printf 'MAXBOK,100\r\n' >"$temporary/bin/MERI_TEREN.knf"
 work=$temporary/examples
 mkdir "$work"
 cp examples/droga_trasa.TRS "$work/"
