@@ -5,8 +5,10 @@
 # the example alignment, "Generuj" with droga.TER, "Rysuj", and the drawing window's "Wyswietl
 # profil lub poprzeczki terenu"; the viewer's window is cropped into docs/section-viewer.png.
 # With WINDOW=drawing it takes the drawing window instead (docs/drawing-window.png, on a
-# 1200 x 800 screen): the points, the axis and the sections after "Całość" and "Odśwież".
-#   [SCALE=2] [WINDOW=drawing] scripts/section-viewer-screenshot.sh [BUILD_DIR] [OUT.png]
+# 1200 x 800 screen): the points, the axis, the terrain model's contours and the lines joined
+# from the points' codes, after "Całość" and two clicks of "Powiększ" (ZOOM_CLICKS lists other
+# toolbar places to click last, e.g. ZOOM_CLICKS=53 for one zoom, ZOOM_CLICKS= for none).
+#   [SCALE=2] [WINDOW=drawing] [ZOOM_CLICKS=...] scripts/section-viewer-screenshot.sh [BUILD_DIR] [OUT.png]
 # Clicks land at places within each window measured at a 100 % scale on a 1600 x 1000 screen;
 # SCALE=2 runs the program at 200 % (QT_SCALE_FACTOR) on a screen twice as large; with
 # KEEP_RUNNING set the program stays open on the virtual screen until it is closed.
@@ -26,6 +28,14 @@ for tool in xvfb-run openbox xdotool xwininfo import; do
 done
 temporary=$(mktemp -d)
 trap 'rm -rf "$temporary"' EXIT
+# The program runs from a copy of its folder, so that the settings it keeps there neither come
+# from an earlier run nor stay behind.
+cp -r "$build/bin" "$temporary/bin"
+rm -f "$temporary"/bin/MERI_*.knf "$temporary"/bin/MERI_OST_PLIKI.bin
+build=$temporary
+# The terrain model leaves out border triangles with an edge over 100 m, so that the contours
+# keep to the surveyed corridor instead of crossing the empty inside of the road's bends.
+printf 'MAXBOK,100\r\n' >"$temporary/bin/MERI_TEREN.knf"
 work=$temporary/examples
 mkdir "$work"
 cp examples/droga_trasa.TRS "$work/"
@@ -87,9 +97,12 @@ sleep 2
 drawing=$(xdotool search --onlyvisible --name '^Merilon-\[droga\]$' | head -1)
 [ "$drawing" = "$main" ] && drawing=$(xdotool search --onlyvisible --name '^Merilon-\[droga\]$' | tail -1)
 if [ "$what" = drawing ]; then
-  for x in 323 456 489 152 20; do       # points, axis, sections, "Całość", "Odśwież"
+  # Points, axis, contours and code lines (the terrain model is built with its default settings
+  # when a layer of it is switched on), "Całość", then the zoom in twice about the middle.
+  for x in 323 456 839 872 152 ${ZOOM_CLICKS-53 53}; do
     click "$drawing" "$x" 37
   done
+  sleep 2
   import -window "$drawing" -frame "$out"
   exit 0
 fi
