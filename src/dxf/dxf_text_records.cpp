@@ -225,7 +225,8 @@ class Converter {
     objectFirstRecord_ = records_.size();
     nonFinite_ = false;
     layerSeen_ = false;
-    layer_ = depth_ > 0 ? insertLayer_ : std::string();
+    // An entity without a layer lies on layer 0, inside a block on the reference's.
+    layer_ = depth_ > 0 ? insertLayer_ : std::string("0");
     invisible_ = false;
   }
   // An object of a kind that is read leaves its records out when it is not shown, or when it

@@ -283,7 +283,7 @@ class Loader {
     while (!stopped() && next(pair)) {
       if (pair.code == 0) {
         pushBack();
-        return;
+        break;
       }
       if (pair.code == 8 && !layerSeen_) {
         layerSeen_ = true;
@@ -296,6 +296,11 @@ class Loader {
         hiddenEntity_ = hiddenEntity_ || (v && *v == 1);
       }
       onPair(pair);
+    }
+    // An entity of the drawing without a layer lies on layer 0; inside a block it takes the
+    // reference's, as one on layer 0 does.
+    if (!layerSeen_ && depth_ == 0 && !offLayers_.empty() && offLayers_.count("0") > 0) {
+      hiddenEntity_ = true;
     }
   }
 
