@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "dxf/dxf_entity_walk.h"
+#include "dxf/dxf_insert_reference.h"
 #include "dxf/dxf_mtext.h"
 #include "dxf/dxf_ocs.h"
 #include "dxf/dxf_spot_height.h"
@@ -479,69 +480,27 @@ class Converter {
   // as the same entities in its place would; its attributes follow it.
   void convertInsert() {
     beginEntity();
-    Coordinate x, y, z, sx{1}, sy{1}, sz{1}, rotation, columns{1}, rows{1}, columnSpacing,
-        rowSpacing;
-    Extrusion extrusion;
-    bool named = false;
-    std::string name;
+    DxfInsertReference reference;
     const bool complete = readEntity([&](const DxfPair& p) {
-      switch (p.code) {
-        case 2:
-          if (!named) name.assign(p.value);
-          named = true;
-          break;
-        case 10:
-          return take(p, x);
-        case 20:
-          return take(p, y);
-        case 30:
-          return take(p, z);
-        case 41:
-          return take(p, sx);
-        case 42:
-          return take(p, sy);
-        case 43:
-          return take(p, sz);
-        case 50:
-          return take(p, rotation);
-        case 70:
-          return take(p, columns);
-        case 71:
-          return take(p, rows);
-        case 44:
-          return take(p, columnSpacing);
-        case 45:
-          return take(p, rowSpacing);
-        default:
-          return extrusion.take(*this, p);
-      }
+      reference.take(p, [this](const DxfPair& bad) { badNumber(bad); });
     });
     if (!complete) return;
     const bool hidden = hiddenObject();
     if (hidden) ++hidden_;
-    expandInsert(hidden, name, x, y, z, sx, sy, sz, rotation, columns, rows, columnSpacing,
-                 rowSpacing, extrusion);
+    expandInsert(hidden, reference);
     // Set after the expansion, which reads entities of its own.
     attributes_ = hidden ? Attributes::Hidden : Attributes::Shown;
   }
 
-  void expandInsert(bool hidden, const std::string& name, const Coordinate& x, const Coordinate& y,
-                    const Coordinate& z, const Coordinate& sx, const Coordinate& sy,
-                    const Coordinate& sz, const Coordinate& rotation, const Coordinate& columns,
-                    const Coordinate& rows, const Coordinate& columnSpacing,
-                    const Coordinate& rowSpacing, const Extrusion& extrusion) {
+  void expandInsert(bool hidden, const DxfInsertReference& reference) {
     if (!numbersRead() || hidden || labelObject()) return;
-    const DxfBlock* block = walk_.blocks().find(name);
+    const DxfBlock* block = walk_.blocks().find(reference.name);
     if (block == nullptr) {
       ++undefinedBlocks_;
       return;
     }
-    InsertPlacement placement{
-        x.value,          y.value,           z.value,           sx.value,
-        sy.value,         sz.value,          rotation.value,    columnSpacing.value,
-        rowSpacing.value, extrusion.x.value, extrusion.y.value, extrusion.z.value,
-        block->baseX,     block->baseY,      block->baseZ};
-    const long long columnCount = insertCells(columns.value), rowCount = insertCells(rows.value);
+    const InsertPlacement placement = reference.placement(*block);
+    const long long columnCount = reference.columnCount(), rowCount = reference.rowCount();
     if (walk_.depth() == 0) walk_.startExpansion(*block, columnCount * rowCount);
     for (long long row = 0; row < rowCount; ++row) {
       for (long long column = 0; column < columnCount; ++column) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dxf/dxf_entity_walk.h"
+#include "dxf/dxf_insert_reference.h"
 #include "dxf/dxf_ocs.h"
 #include "platform/cp1250.h"
 #include "platform/number_text.h"
@@ -708,52 +709,16 @@ class Loader {
   // its attributes follow it.
   void readInsert() {
     beginEntity();
-    Value x, y, z, sx{1}, sy{1}, sz{1}, rotation, columns{1}, rows{1}, columnSpacing, rowSpacing;
-    Extrusion extrusion;
-    bool named = false;
-    std::string name;
+    DxfInsertReference reference;
     readEntity([&](const DxfPair& p) {
-      switch (p.code) {
-        case 2:
-          if (!named) name.assign(p.value);
-          named = true;
-          return;
-        case 10:
-          return take(p, x);
-        case 20:
-          return take(p, y);
-        case 30:
-          return take(p, z);
-        case 41:
-          return take(p, sx);
-        case 42:
-          return take(p, sy);
-        case 43:
-          return take(p, sz);
-        case 50:
-          return take(p, rotation);
-        case 70:
-          return take(p, columns);
-        case 71:
-          return take(p, rows);
-        case 44:
-          return take(p, columnSpacing);
-        case 45:
-          return take(p, rowSpacing);
-        default:
-          return extrusion.take(*this, p);
-      }
+      reference.take(p, [this](const DxfPair& bad) { badNumber(bad); });
     });
     const bool hidden = hiddenEntity_;
     if (keep()) {
-      if (const DxfBlock* block = walk_.blocks().find(name)) {
-        const InsertPlacement placement{
-            x.value,          y.value,           z.value,           sx.value,
-            sy.value,         sz.value,          rotation.value,    columnSpacing.value,
-            rowSpacing.value, extrusion.x.value, extrusion.y.value, extrusion.z.value,
-            block->baseX,     block->baseY,      block->baseZ};
-        const long long columnCount = insertCells(columns.value);
-        const long long rowCount = insertCells(rows.value);
+      if (const DxfBlock* block = walk_.blocks().find(reference.name)) {
+        const InsertPlacement placement = reference.placement(*block);
+        const long long columnCount = reference.columnCount();
+        const long long rowCount = reference.rowCount();
         const bool outermost = walk_.depth() == 0;
         if (outermost) walk_.startExpansion(*block, columnCount * rowCount);
         bool going = true;

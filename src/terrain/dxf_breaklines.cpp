@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dxf/dxf_entity_walk.h"
+#include "dxf/dxf_insert_reference.h"
 #include "dxf/dxf_ocs.h"
 #include "platform/number_text.h"
 
@@ -141,11 +142,16 @@ class Loader {
     v.seen = true;
     if (const auto d = parseDouble(pair.value)) {
       v.value = *d;
-    } else if (badLine_ == 0) {
-      badLine_ = pair.valueLine();
-      log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(badLine_)) +
-          " pliku DXF: " + walk_.encoding().decode(pair.value.substr(0, kShownBytes)));
+    } else {
+      badNumber(pair);
     }
+  }
+
+  void badNumber(const DxfPair& pair) {
+    if (badLine_ != 0) return;
+    badLine_ = pair.valueLine();
+    log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(badLine_)) +
+        " pliku DXF: " + walk_.encoding().decode(pair.value.substr(0, kShownBytes)));
   }
 
   // Reads the pairs of the current entity up to the next group-0 pair, which is pushed back.
@@ -365,41 +371,9 @@ class Loader {
   // A block reference: the lines of its block (every cell of a MINSERT array) in its place.
   void readInsert() {
     beginEntity();
-    Value x, y, z, sx{1}, sy{1}, sz{1}, rotation, columns{1}, rows{1}, columnSpacing, rowSpacing;
-    Extrusion extrusion;
-    bool named = false;
-    std::string name;
+    DxfInsertReference reference;
     readEntity([&](const DxfPair& p) {
-      switch (p.code) {
-        case 2:
-          if (!named) name.assign(p.value);
-          named = true;
-          return;
-        case 10:
-          return take(p, x);
-        case 20:
-          return take(p, y);
-        case 30:
-          return take(p, z);
-        case 41:
-          return take(p, sx);
-        case 42:
-          return take(p, sy);
-        case 43:
-          return take(p, sz);
-        case 50:
-          return take(p, rotation);
-        case 70:
-          return take(p, columns);
-        case 71:
-          return take(p, rows);
-        case 44:
-          return take(p, columnSpacing);
-        case 45:
-          return take(p, rowSpacing);
-        default:
-          return extrusion.take(*this, p);
-      }
+      reference.take(p, [this](const DxfPair& bad) { badNumber(bad); });
     });
     if (stopped() || badLine_ != 0) return;
     // The reference's own layer and visibility pass to the entities of its block on layer 0;
@@ -408,20 +382,13 @@ class Loader {
     const LayerInfo* referenceLayer =
         inherited ? insertLayer_ : &layer(layerRaw_.empty() ? "0" : layerRaw_);
     const bool hidden = hiddenInsert_ || invisible_ || (!inherited && referenceLayer->off);
-    const DxfBlock* block = walk_.blocks().find(name);
+    const DxfBlock* block = walk_.blocks().find(reference.name);
     if (block == nullptr) {
       ++undefinedBlocks_;
       return;
     }
-    const InsertPlacement placement{
-        x.value,          y.value,           z.value,           sx.value,
-        sy.value,         sz.value,          rotation.value,    columnSpacing.value,
-        rowSpacing.value, extrusion.x.value, extrusion.y.value, extrusion.z.value,
-        block->baseX,     block->baseY,      block->baseZ};
-    const long long columnCount =
-        columns.value >= 1 && columns.value < 1e9 ? static_cast<long long>(columns.value) : 1;
-    const long long rowCount =
-        rows.value >= 1 && rows.value < 1e9 ? static_cast<long long>(rows.value) : 1;
+    const InsertPlacement placement = reference.placement(*block);
+    const long long columnCount = reference.columnCount(), rowCount = reference.rowCount();
     bool going = true;
     for (long long row = 0; going && row < rowCount; ++row) {
       for (long long column = 0; going && column < columnCount; ++column) {
