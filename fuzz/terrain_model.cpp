@@ -5,10 +5,10 @@
 #include "terrain/terrain_model.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "fuzz_bytes.h"
 #include "fuzz_program.h"
 #include "points/no_value.h"
 #include "points/point_store.h"
@@ -18,11 +18,9 @@ using namespace merilon::fuzzing;
 
 namespace {
 
-class Bytes {
+class Bytes : public FuzzBytes {
  public:
-  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool more() const { return at_ < size_; }
-  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  using FuzzBytes::FuzzBytes;
   // A coordinate or a height: mostly small and repeating, sometimes hostile.
   double number() {
     const std::uint8_t kind = byte();
@@ -40,24 +38,14 @@ class Bytes {
         return 5500000 + v * 0.001;
       case 5:
         return v * 0.0003;  // within a millimetre of each other
-      case 6: {
-        double d = 0;
-        std::uint8_t raw[8];
-        for (auto& b : raw) b = byte();
-        std::memcpy(&d, raw, sizeof d);
-        return d;
-      }
+      case 6:
+        return rawDouble();
       case 7:
         return v + byte() / 256.0;
       default:
         return v;
     }
   }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
 };
 
 // Writes the point's arrays as they stand (the store's own duplicate index is no part of this and

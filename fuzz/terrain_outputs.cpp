@@ -4,21 +4,20 @@
 // bounded and nothing crashes.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
+#include "fuzz_bytes.h"
 #include "terrain/contours.h"
 #include "terrain/height_grid.h"
 
 using namespace merilon;
+using merilon::fuzzing::FuzzBytes;
 
 namespace {
 
-class Bytes {
+class Bytes : public FuzzBytes {
  public:
-  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool more() const { return at_ < size_; }
-  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  using FuzzBytes::FuzzBytes;
   double number() {
     const std::uint8_t kind = byte();
     const double v = static_cast<double>(static_cast<std::int8_t>(byte()));
@@ -31,24 +30,14 @@ class Bytes {
         return v * 1e12;
       case 3:
         return 5500000 + v * 0.001;
-      case 4: {
-        double d = 0;
-        std::uint8_t raw[8];
-        for (auto& b : raw) b = byte();
-        std::memcpy(&d, raw, sizeof d);
-        return d;
-      }
+      case 4:
+        return rawDouble();
       case 5:
         return v / 10;  // whole decimetres: vertices at the levels
       default:
         return v + byte() / 256.0;
     }
   }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
 };
 
 }  // namespace

@@ -6,22 +6,18 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "dxf/dxf_block_table.h"
-#include "dxf/dxf_insert_transform.h"
+#include "dxf/dxf_entity_walk.h"
+#include "dxf/dxf_insert_reference.h"
 #include "dxf/dxf_mtext.h"
 #include "dxf/dxf_ocs.h"
 #include "dxf/dxf_spot_height.h"
-#include "dxf/dxf_text_encoding.h"
 #include "platform/cp1250.h"
 #include "platform/number_text.h"
 
 namespace merilon {
 namespace {
 
-// How much of a kind's name or an unreadable value a log line shows.
-constexpr std::size_t kShownBytes = 40;
-// Blocks nested deeper than this are not expanded.
-constexpr int kDeepestNesting = 16;
+constexpr std::size_t kShownBytes = DxfEntityWalk::kShownBytes;
 
 // A hash that looks up string_views in a table of strings without making a string of each.
 struct NameHash {
@@ -39,16 +35,17 @@ class Converter {
  public:
   Converter(DxfPairReader& reader, const CoordinateMapping& mapping,
             std::vector<std::string>& records, const DxfTextHooks& hooks)
-      : file_(reader), mapping_(mapping), records_(records), hooks_(hooks) {
-    nextProgress_ = hooks_.progressEvery;
-  }
+      : mapping_(mapping),
+        records_(records),
+        walk_(reader, {hooks.log, hooks.progress, hooks.progressEvery, hooks.mostBlockEntities,
+                       hooks.expansionProgress, hooks.expansionProgressEvery}) {}
 
   DxfTextResult run() {
     bool inEntities = false;
     DxfPair pair;
     while (next(pair)) {
-      if (aborted_) return DxfTextResult::Aborted;
-      if (pair.code == 9 && !inEntities) readHeaderVariable(pair.value);
+      if (walk_.aborted()) return DxfTextResult::Aborted;
+      if (pair.code == 9 && !inEntities) walk_.readHeaderVariable(pair.value);
       if (pair.code != 0) continue;
       if (!inEntities) {
         if (pair.value == "LAYER") readLayer();
@@ -57,7 +54,7 @@ class Converter {
         if (pair.code == 2 && pair.value == "ENTITIES") {
           inEntities = true;
         } else if (pair.code == 2 && pair.value == "BLOCKS") {
-          blocks_.readSection([this](DxfPair& p) { return next(p); }, [this] { pushBack(); });
+          walk_.readBlocks();
         } else {
           pushBack();
         }
@@ -72,8 +69,8 @@ class Converter {
       startObject(pair.line);
       finishObject(convertEntity(pair.value));
     }
-    if (aborted_) return DxfTextResult::Aborted;
-    if (const std::string problem = file_.problem(); !problem.empty()) log(problem);
+    if (walk_.aborted()) return DxfTextResult::Aborted;
+    if (const std::string problem = walk_.fileProblem(); !problem.empty()) log(problem);
 
     if (!passedOver_.empty()) {
       std::string line = "Pominięte obiekty:";
@@ -127,7 +124,7 @@ class Converter {
       // Vertices and attributes without their polyline or block reference belong to nothing;
       // attribute definitions are the templates of the attributes read.
       if (name != "VERTEX" && name != "SEQEND" && name != "ATTRIB" &&
-          !(name == "ATTDEF" && depth_ > 0)) {
+          !(name == "ATTDEF" && walk_.depth() > 0)) {
         passOver(name);
       }
       return false;
@@ -135,44 +132,9 @@ class Converter {
     return true;
   }
 
-  bool next(DxfPair& pair) {
-    if (depth_ > 0) return stored_.next(pair);
-    if (!file_.next(pair)) return false;
-    if (file_.position() >= nextProgress_ && hooks_.progress) {
-      nextProgress_ = file_.position() + hooks_.progressEvery;
-      if (hooks_.progress(file_.position())) aborted_ = true;
-    }
-    return true;
-  }
-  void pushBack() {
-    if (depth_ > 0) {
-      stored_.pushBack();
-    } else {
-      file_.pushBack();
-    }
-  }
-
-  // The header variables that say how the texts are written.
-  void readHeaderVariable(std::string_view name) {
-    const bool version = name == "$ACADVER";
-    if (!version && name != "$DWGCODEPAGE") return;
-    DxfPair pair;
-    if (!next(pair)) return;
-    if (pair.code == 0) {
-      pushBack();
-    } else if (version) {
-      encoding_.setVersion(pair.value);
-    } else {
-      encoding_.setCodePage(pair.value);
-    }
-  }
-
-  // A line about an entity of a block is said once, not once for every placement of the block,
-  // which a drawing may hold a million times.
-  void log(const std::string& text) {
-    if (depth_ > 0 && !saidInBlocks_.insert(text).second) return;
-    if (hooks_.log) hooks_.log(text);
-  }
+  bool next(DxfPair& pair) { return walk_.next(pair); }
+  void pushBack() { walk_.pushBack(); }
+  void log(const std::string& text) { walk_.log(text); }
 
   // Takes the first value of a coordinate's group code; an unreadable one spoils the entity.
   void take(const DxfPair& pair, Coordinate& c) {
@@ -189,7 +151,7 @@ class Converter {
     if (badLine_ != 0) return;
     badLine_ = pair.valueLine();
     log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(badLine_)) +
-        " pliku DXF: " + encoding_.decode(pair.value.substr(0, kShownBytes)));
+        " pliku DXF: " + walk_.encoding().decode(pair.value.substr(0, kShownBytes)));
   }
 
   // Reads the pairs of the current entity up to the next group-0 pair, which is pushed back.
@@ -200,13 +162,13 @@ class Converter {
     while (next(pair)) {
       if (pair.code == 0) {
         pushBack();
-        return !aborted_;
+        return !walk_.aborted();
       }
       if (pair.code == 8 && !layerSeen_) {
         layerSeen_ = true;
         layer_ = layerKey(pair.value);
         // Inside a block, layer 0 is the layer of the reference.
-        if (depth_ > 0 && std::string_view(layer_) == "0") layer_ = insertLayer_;
+        if (walk_.depth() > 0 && std::string_view(layer_) == "0") layer_ = insertLayer_;
       }
       if (pair.code == 60) invisible_ = invisible_ || pair.value == "1";
       onPair(pair);
@@ -225,7 +187,8 @@ class Converter {
     objectFirstRecord_ = records_.size();
     nonFinite_ = false;
     layerSeen_ = false;
-    layer_ = depth_ > 0 ? insertLayer_ : std::string();
+    // An entity without a layer lies on layer 0, inside a block on the reference's.
+    layer_ = walk_.depth() > 0 ? insertLayer_ : std::string("0");
     invisible_ = false;
   }
   // An object of a kind that is read leaves its records out when it is not shown, or when it
@@ -245,12 +208,12 @@ class Converter {
 
   // A point of the entity being read, in the world's coordinates.
   void appendRecord(double x, double y, double z, const char* marker) {
-    if (depth_ > 0) transform_.apply(x, y, z, x, y, z);
+    if (walk_.depth() > 0) walk_.transform().apply(x, y, z, x, y, z);
     appendMapped(x, y, z, marker);
   }
   // A text's record: its place in the world's coordinates, its height its number.
   void appendTextRecord(double x, double y, double z, double height) {
-    if (depth_ > 0) transform_.apply(x, y, z, x, y, z);
+    if (walk_.depth() > 0) walk_.transform().apply(x, y, z, x, y, z);
     appendMapped(x, y, height, "");
   }
 
@@ -328,7 +291,7 @@ class Converter {
     auto found = passedOverIndex_.find(shown);
     if (found == passedOverIndex_.end()) {
       found = passedOverIndex_.emplace(std::string(shown), passedOver_.size()).first;
-      passedOver_.emplace_back(encoding_.decode(shown), 0);
+      passedOver_.emplace_back(walk_.encoding().decode(shown), 0);
     }
     ++passedOver_[found->second].second;
   }
@@ -392,7 +355,7 @@ class Converter {
     double height = 0;
     // Escapes and the letters of a height prefix are read as the drawing writes them.
     if (text_.find('\\') != std::string::npos || !isAscii(text_)) {
-      text_ = encoding_.decode(text_);
+      text_ = walk_.encoding().decode(text_);
     }
     if (!hasText || !heightFromText(text_, height)) {
       // Point numbers, names and other labels are no spot heights; the log only counts them.
@@ -433,7 +396,7 @@ class Converter {
     if (!complete || !numbersRead() || !x.seen || !y.seen) return;
     if (hiddenObject() || labelObject()) return;
     double height = 0;
-    if (!hasText || !heightFromText(mtextPlainText(encoding_.decode(text_)), height)) {
+    if (!hasText || !heightFromText(mtextPlainText(walk_.encoding().decode(text_)), height)) {
       ++textsWithoutHeight_;
       return;
     }
@@ -517,73 +480,31 @@ class Converter {
   // as the same entities in its place would; its attributes follow it.
   void convertInsert() {
     beginEntity();
-    Coordinate x, y, z, sx{1}, sy{1}, sz{1}, rotation, columns{1}, rows{1}, columnSpacing,
-        rowSpacing;
-    Extrusion extrusion;
-    bool named = false;
-    std::string name;
+    DxfInsertReference reference;
     const bool complete = readEntity([&](const DxfPair& p) {
-      switch (p.code) {
-        case 2:
-          if (!named) name.assign(p.value);
-          named = true;
-          break;
-        case 10:
-          return take(p, x);
-        case 20:
-          return take(p, y);
-        case 30:
-          return take(p, z);
-        case 41:
-          return take(p, sx);
-        case 42:
-          return take(p, sy);
-        case 43:
-          return take(p, sz);
-        case 50:
-          return take(p, rotation);
-        case 70:
-          return take(p, columns);
-        case 71:
-          return take(p, rows);
-        case 44:
-          return take(p, columnSpacing);
-        case 45:
-          return take(p, rowSpacing);
-        default:
-          return extrusion.take(*this, p);
-      }
+      reference.take(p, [this](const DxfPair& bad) { badNumber(bad); });
     });
     if (!complete) return;
     const bool hidden = hiddenObject();
     if (hidden) ++hidden_;
-    expandInsert(hidden, name, x, y, z, sx, sy, sz, rotation, columns, rows, columnSpacing,
-                 rowSpacing, extrusion);
+    expandInsert(hidden, reference);
     // Set after the expansion, which reads entities of its own.
     attributes_ = hidden ? Attributes::Hidden : Attributes::Shown;
   }
 
-  void expandInsert(bool hidden, const std::string& name, const Coordinate& x, const Coordinate& y,
-                    const Coordinate& z, const Coordinate& sx, const Coordinate& sy,
-                    const Coordinate& sz, const Coordinate& rotation, const Coordinate& columns,
-                    const Coordinate& rows, const Coordinate& columnSpacing,
-                    const Coordinate& rowSpacing, const Extrusion& extrusion) {
+  void expandInsert(bool hidden, const DxfInsertReference& reference) {
     if (!numbersRead() || hidden || labelObject()) return;
-    const DxfBlock* block = blocks_.find(name);
+    const DxfBlock* block = walk_.blocks().find(reference.name);
     if (block == nullptr) {
       ++undefinedBlocks_;
       return;
     }
-    InsertPlacement placement{
-        x.value,          y.value,           z.value,           sx.value,
-        sy.value,         sz.value,          rotation.value,    columnSpacing.value,
-        rowSpacing.value, extrusion.x.value, extrusion.y.value, extrusion.z.value,
-        block->baseX,     block->baseY,      block->baseZ};
-    const long long columnCount = insertCells(columns.value), rowCount = insertCells(rows.value);
-    if (depth_ == 0) startExpansion(*block, columnCount * rowCount);
+    const InsertPlacement placement = reference.placement(*block);
+    const long long columnCount = reference.columnCount(), rowCount = reference.rowCount();
+    if (walk_.depth() == 0) walk_.startExpansion(*block, columnCount * rowCount);
     for (long long row = 0; row < rowCount; ++row) {
       for (long long column = 0; column < columnCount; ++column) {
-        if (aborted_ || limitLogged_) break;
+        if (walk_.aborted() || walk_.blockLimitReached()) break;
         AffineTransform cell;
         if (!insertTransform(placement, column, row, cell) || !expand(*block, cell)) {
           row = rowCount;
@@ -591,77 +512,29 @@ class Converter {
         }
       }
     }
-    if (depth_ == 0) expansionTotal_ = 0;
-  }
-
-  // A reference of the drawing whose expansion reads many entities reports its progress.
-  void startExpansion(const DxfBlock& block, long long cells) {
-    const long long total = std::min(blocks_.expandedCount(block, cells),
-                                     std::max(0LL, hooks_.mostBlockEntities - expanded_));
-    const bool reports = hooks_.expansionProgress && total > hooks_.expansionProgressEvery;
-    expansionTotal_ = reports ? total : 0;
-    expansionStart_ = expanded_;
-    nextExpansionReport_ = expanded_ + hooks_.expansionProgressEvery;
-  }
-  void reportExpansion() {
-    if (expansionTotal_ == 0 || expanded_ < nextExpansionReport_) return;
-    nextExpansionReport_ = expanded_ + hooks_.expansionProgressEvery;
-    if (hooks_.expansionProgress(expanded_ - expansionStart_, expansionTotal_)) aborted_ = true;
+    if (walk_.depth() == 0) walk_.endExpansion();
   }
 
   // Reads the entities of a block placed by `cell`; false when the block may not be expanded.
   bool expand(const DxfBlock& block, const AffineTransform& cell) {
-    for (const DxfBlock* outer : expanding_) {
-      if (outer != &block) continue;
-      if (selfReferencesLogged_.insert(&block).second) {
-        log("Blok " + encoding_.decode(std::string_view(block.name).substr(0, kShownBytes)) +
-            " wstawia sam siebie: tego wstawienia nie rozwinięto");
-      }
-      return false;
-    }
-    if (depth_ >= kDeepestNesting) {
-      if (!nestingLogged_) {
-        nestingLogged_ = true;
-        log("Bloków zagnieżdżonych głębiej niż " + formatInt(kDeepestNesting) +
-            " poziomów nie rozwinięto");
-      }
-      return false;
-    }
-    // The reading goes on in the block's pairs; the object being read and its place are kept.
-    const DxfStoredPairReader outerPairs = stored_;
-    const AffineTransform outerTransform = transform_;
+    // The reading goes on in the block's pairs; the object being read is kept.
     const std::string outerLayer = insertLayer_;
     const std::string objectLayer = layer_;
     const std::size_t outerLine = objectLine_, outerFirst = objectFirstRecord_;
     const bool outerNonFinite = nonFinite_, outerInvisible = invisible_;
-    stored_ = DxfStoredPairReader(&block.pairs);
-    transform_ = outerTransform.after(cell);
     insertLayer_ = layer_;
-    expanding_.push_back(&block);
-    ++depth_;
-    DxfPair pair;
-    while (!aborted_ && next(pair)) {
-      if (pair.code != 0) continue;
-      if (pair.value == "ENDBLK" || limitLogged_) break;
-      if (++expanded_ > hooks_.mostBlockEntities) {
-        limitLogged_ = true;
-        log("Rozwijanie bloków przerwano po " + formatInt(hooks_.mostBlockEntities) + " obiektach");
-        break;
-      }
-      reportExpansion();
-      if (aborted_) break;
-      startObject(pair.line);
-      finishObject(convertEntity(pair.value));
-    }
-    --depth_;
-    expanding_.pop_back();
-    stored_ = outerPairs;
-    transform_ = outerTransform;
+    const bool expanded = walk_.expand(
+        block, cell,
+        [this](const DxfPair& pair) {
+          startObject(pair.line);
+          finishObject(convertEntity(pair.value));
+        },
+        [this] { return walk_.aborted(); });
     insertLayer_ = outerLayer;
     layer_ = objectLayer;
     objectLine_ = outerLine, objectFirstRecord_ = outerFirst;
     nonFinite_ = outerNonFinite, invisible_ = outerInvisible;
-    return !limitLogged_;
+    return expanded;
   }
 
   void convertLwPolyline() {
@@ -692,18 +565,14 @@ class Converter {
     }
   }
 
-  DxfPairReader& file_;
   const CoordinateMapping& mapping_;
   std::vector<std::string>& records_;
-  const DxfTextHooks& hooks_;
-  std::uintmax_t nextProgress_ = 0;
-  bool aborted_ = false;
+  DxfEntityWalk walk_;
   std::size_t badLine_ = 0;
   std::size_t objectLine_ = 0;
   std::size_t objectFirstRecord_ = 0;
   bool nonFinite_ = false;
   long long textsWithoutHeight_ = 0;
-  DxfTextEncoding encoding_;
   bool layerSeen_ = false;
   std::string layer_;  // of the object being read, in capitals
   bool invisible_ = false;
@@ -718,22 +587,9 @@ class Converter {
   std::string record_;
   std::string text_;
   std::vector<std::pair<Coordinate, Coordinate>> lwVertices_;
-  // The blocks of the drawing, and the expansion under way: how deep, from where the pairs
-  // come, where they go, the layer that stands for layer 0, the names on the way in.
-  DxfBlockTable blocks_;
-  int depth_ = 0;
-  DxfStoredPairReader stored_;
-  AffineTransform transform_;
+  // The layer that stands for layer 0 in the block being expanded.
   std::string insertLayer_;
-  std::vector<const DxfBlock*> expanding_;
-  long long expanded_ = 0;
-  // The progress of a long expansion: its entities in all, where it began, the next report.
-  long long expansionTotal_ = 0, expansionStart_ = 0, nextExpansionReport_ = 0;
   long long undefinedBlocks_ = 0;
-  bool nestingLogged_ = false;
-  std::unordered_set<std::string> saidInBlocks_;
-  bool limitLogged_ = false;
-  std::unordered_set<const DxfBlock*> selfReferencesLogged_;
   enum class Attributes { None, Shown, Hidden };
   Attributes attributes_ = Attributes::None;
 };

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "dxf/dxf_block_table.h"
-#include "dxf/dxf_insert_transform.h"
+#include "dxf/dxf_entity_walk.h"
+#include "dxf/dxf_insert_reference.h"
 #include "dxf/dxf_ocs.h"
 #include "platform/cp1250.h"
 #include "platform/number_text.h"
@@ -21,10 +21,7 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kShortestSegment = 0.01;
-// How much of a name or an unreadable value a log line shows.
-constexpr std::size_t kShownNameBytes = 40;
-// Blocks nested deeper than this are not expanded.
-constexpr int kDeepestNesting = 16;
+constexpr std::size_t kShownNameBytes = DxfEntityWalk::kShownBytes;
 // The chords of an arc that a block reference stretches into an ellipse, per whole turn.
 constexpr int kEllipseChordsPerTurn = 64;
 
@@ -93,16 +90,16 @@ ArcAngles arcAngles(double startDegrees, double endDegrees) {
 class Loader {
  public:
   Loader(DxfPairReader& reader, DxfUnderlay& underlay, const UnderlayReadHooks& hooks)
-      : reader_(reader), underlay_(underlay), hooks_(hooks) {
-    nextProgress_ = hooks_.progressEvery;
-  }
+      : underlay_(underlay),
+        walk_(reader, {hooks.log, hooks.progress, hooks.progressEvery, hooks.mostBlockEntities,
+                       hooks.expansionProgress, hooks.expansionProgressEvery}) {}
 
   UnderlayReadResult run() {
     bool inEntities = false;
     DxfPair pair;
     while (!stopped() && next(pair)) {
       if (pair.code != 0) {
-        if (pair.code == 9) readHeaderVariable(pair.value);
+        if (pair.code == 9) walk_.readHeaderVariable(pair.value);
         continue;
       }
       if (!inEntities) {
@@ -113,7 +110,7 @@ class Loader {
           if (pair.code == 2 && pair.value == "ENTITIES") {
             inEntities = true;
           } else if (pair.code == 2 && pair.value == "BLOCKS") {
-            blocks_.readSection([this](DxfPair& p) { return next(p); }, [this] { pushBack(); });
+            walk_.readBlocks();
           } else {
             pushBack();
           }
@@ -130,8 +127,8 @@ class Loader {
         readEntityOfKind(pair.value);
       }
     }
-    if (aborted_) return UnderlayReadResult::Aborted;
-    if (const std::string problem = reader_.problem(); !problem.empty()) log(problem);
+    if (walk_.aborted()) return UnderlayReadResult::Aborted;
+    if (const std::string problem = walk_.fileProblem(); !problem.empty()) log(problem);
     for (const auto& [kind, count] : leftOut_) {
       log("Pominięto obiekty DXF typu " + kind + ": " + formatInt(count));
     }
@@ -145,7 +142,7 @@ class Loader {
   }
 
  private:
-  bool stopped() const { return aborted_ || outOfMemory_; }
+  bool stopped() const { return walk_.aborted() || outOfMemory_; }
 
   // One entity (or vertex, attribute, sequence end) beginning with the group-0 pair `name`.
   void readEntityOfKind(std::string_view name) {
@@ -170,37 +167,16 @@ class Loader {
       readText(true, attributes == Attributes::Hidden);
       attributes_ = attributes;
     } else if (name != "VERTEX" && name != "SEQEND" && name != "ATTRIB" &&
-               !(name == "ATTDEF" && depth_ > 0)) {
+               !(name == "ATTDEF" && walk_.depth() > 0)) {
       // Attributes and vertices belong to the entity before them; attribute definitions are
       // the templates of the attributes drawn.
       leaveOut(name);
     }
   }
 
-  void pushBack() {
-    if (depth_ > 0) {
-      stored_.pushBack();
-    } else {
-      reader_.pushBack();
-    }
-  }
-
-  bool next(DxfPair& pair) {
-    if (depth_ > 0) return stored_.next(pair);
-    if (!reader_.next(pair)) return false;
-    if (reader_.position() >= nextProgress_ && hooks_.progress) {
-      nextProgress_ = reader_.position() + hooks_.progressEvery;
-      if (hooks_.progress(reader_.position())) aborted_ = true;
-    }
-    return true;
-  }
-
-  // A line about an entity of a block is said once, not once for every placement of the block,
-  // which a drawing may hold a million times.
-  void log(const std::string& text) {
-    if (depth_ > 0 && !saidInBlocks_.insert(text).second) return;
-    if (hooks_.log) hooks_.log(text);
-  }
+  void pushBack() { walk_.pushBack(); }
+  bool next(DxfPair& pair) { return walk_.next(pair); }
+  void log(const std::string& text) { walk_.log(text); }
 
   // Counts an entity of a kind the underlay does not draw. Kinds are told apart by the bytes
   // the log shows of them, looked up in a hash, so that a drawing of many entities of unknown
@@ -210,24 +186,9 @@ class Loader {
     auto found = leftOutIndex_.find(shown);
     if (found == leftOutIndex_.end()) {
       found = leftOutIndex_.emplace(std::string(shown), leftOut_.size()).first;
-      leftOut_.emplace_back(encoding_.decode(shown), 0);
+      leftOut_.emplace_back(walk_.encoding().decode(shown), 0);
     }
     ++leftOut_[found->second].second;
-  }
-
-  // "$ACADVER" and "$DWGCODEPAGE" say how the texts are written.
-  void readHeaderVariable(std::string_view name) {
-    const bool version = name == "$ACADVER";
-    if (!version && name != "$DWGCODEPAGE") return;
-    DxfPair pair;
-    if (!next(pair)) return;
-    if (pair.code == 0) {
-      pushBack();
-    } else if (version) {
-      encoding_.setVersion(pair.value);
-    } else {
-      encoding_.setCodePage(pair.value);
-    }
   }
 
   static std::string layerKey(std::string_view name) {
@@ -272,7 +233,7 @@ class Loader {
     if (badLine_ != 0) return;
     badLine_ = pair.valueLine();
     log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(badLine_)) +
-        " pliku DXF: " + encoding_.decode(pair.value.substr(0, kShownNameBytes)));
+        " pliku DXF: " + walk_.encoding().decode(pair.value.substr(0, kShownNameBytes)));
   }
 
   // Reads the pairs of the current entity up to the next group-0 pair, which is pushed back,
@@ -283,12 +244,12 @@ class Loader {
     while (!stopped() && next(pair)) {
       if (pair.code == 0) {
         pushBack();
-        return;
+        break;
       }
       if (pair.code == 8 && !layerSeen_) {
         layerSeen_ = true;
         // Inside a block, layer 0 is the layer of the reference, which is shown.
-        const bool inherited = depth_ > 0 && pair.value == "0";
+        const bool inherited = walk_.depth() > 0 && pair.value == "0";
         hiddenEntity_ = hiddenEntity_ || (!inherited && !offLayers_.empty() &&
                                           offLayers_.count(layerKey(pair.value)) > 0);
       } else if (pair.code == 60) {
@@ -296,6 +257,11 @@ class Loader {
         hiddenEntity_ = hiddenEntity_ || (v && *v == 1);
       }
       onPair(pair);
+    }
+    // An entity of the drawing without a layer lies on layer 0; inside a block it takes the
+    // reference's, as one on layer 0 does.
+    if (!layerSeen_ && walk_.depth() == 0 && !offLayers_.empty() && offLayers_.count("0") > 0) {
+      hiddenEntity_ = true;
     }
   }
 
@@ -474,7 +440,8 @@ class Loader {
       angle = plane.worldAngle(angle);
     }
     if (!finite({wx, wy, angle})) return;
-    putText(wx, wy, angle, height.value, hasText ? underlayText(text_, encoding_) : std::string());
+    putText(wx, wy, angle, height.value,
+            hasText ? underlayText(text_, walk_.encoding()) : std::string());
   }
 
   void readArc(std::string_view name) {
@@ -673,10 +640,10 @@ class Loader {
 
   // The elements of the entity read, in the world's coordinates.
   void putElement(std::uint16_t kind, double a1, double a2, double a3, double a4) {
-    if (depth_ > 0) {
+    if (walk_.depth() > 0) {
       double z = 0;
-      transform_.apply(a1, a2, 0, a1, a2, z);
-      transform_.apply(a3, a4, 0, a3, a4, z);
+      walk_.transform().apply(a1, a2, 0, a1, a2, z);
+      walk_.transform().apply(a3, a4, 0, a3, a4, z);
       if (!finite({a1, a2, a3, a4})) return;
     }
     stored(underlay_.addElement(kind, a1, a2, a3, a4));
@@ -684,14 +651,14 @@ class Loader {
 
   // The plan image of a direction of the block.
   void planDirection(double dx, double dy, double& px, double& py) const {
-    px = transform_.m[0][0] * dx + transform_.m[0][1] * dy;
-    py = transform_.m[1][0] * dx + transform_.m[1][1] * dy;
+    px = walk_.transform().m[0][0] * dx + walk_.transform().m[0][1] * dy;
+    py = walk_.transform().m[1][0] * dx + walk_.transform().m[1][1] * dy;
   }
 
   void putText(double x, double y, double angle, double height, std::string text) {
-    if (depth_ > 0) {
+    if (walk_.depth() > 0) {
       double z = 0, ux = 0, uy = 0, vx = 0, vy = 0;
-      transform_.apply(x, y, 0, x, y, z);
+      walk_.transform().apply(x, y, 0, x, y, z);
       planDirection(std::cos(angle), std::sin(angle), ux, uy);
       planDirection(-std::sin(angle), std::cos(angle), vx, vy);
       angle = positiveAngle(std::atan2(uy, ux));
@@ -704,14 +671,14 @@ class Loader {
   // An arc stays an arc where the block is only turned, mirrored or scaled alike in X and Y; a
   // block stretched more one way than the other makes it an ellipse, drawn as chords.
   void putArc(double cx, double cy, double start, double end, double radius) {
-    if (depth_ == 0) return stored(underlay_.addArc(cx, cy, start, end, radius));
+    if (walk_.depth() == 0) return stored(underlay_.addArc(cx, cy, start, end, radius));
     double ux = 0, uy = 0, vx = 0, vy = 0, z = 0;
     planDirection(1, 0, ux, uy);
     planDirection(0, 1, vx, vy);
     const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
     const double sweep = end >= start ? end - start : end + kTwoPi - start;
     double wx = 0, wy = 0;
-    transform_.apply(cx, cy, 0, wx, wy, z);
+    walk_.transform().apply(cx, cy, 0, wx, wy, z);
     const bool similar = std::fabs(lu - lv) <= 1e-9 * std::max(lu, lv) &&
                          std::fabs(ux * vx + uy * vy) <= 1e-9 * lu * lv;
     if (similar && lu > 0) {
@@ -742,63 +709,27 @@ class Loader {
   // its attributes follow it.
   void readInsert() {
     beginEntity();
-    Value x, y, z, sx{1}, sy{1}, sz{1}, rotation, columns{1}, rows{1}, columnSpacing, rowSpacing;
-    Extrusion extrusion;
-    bool named = false;
-    std::string name;
+    DxfInsertReference reference;
     readEntity([&](const DxfPair& p) {
-      switch (p.code) {
-        case 2:
-          if (!named) name.assign(p.value);
-          named = true;
-          return;
-        case 10:
-          return take(p, x);
-        case 20:
-          return take(p, y);
-        case 30:
-          return take(p, z);
-        case 41:
-          return take(p, sx);
-        case 42:
-          return take(p, sy);
-        case 43:
-          return take(p, sz);
-        case 50:
-          return take(p, rotation);
-        case 70:
-          return take(p, columns);
-        case 71:
-          return take(p, rows);
-        case 44:
-          return take(p, columnSpacing);
-        case 45:
-          return take(p, rowSpacing);
-        default:
-          return extrusion.take(*this, p);
-      }
+      reference.take(p, [this](const DxfPair& bad) { badNumber(bad); });
     });
     const bool hidden = hiddenEntity_;
     if (keep()) {
-      if (const DxfBlock* block = blocks_.find(name)) {
-        const InsertPlacement placement{
-            x.value,          y.value,           z.value,           sx.value,
-            sy.value,         sz.value,          rotation.value,    columnSpacing.value,
-            rowSpacing.value, extrusion.x.value, extrusion.y.value, extrusion.z.value,
-            block->baseX,     block->baseY,      block->baseZ};
-        const long long columnCount = insertCells(columns.value);
-        const long long rowCount = insertCells(rows.value);
-        const bool outermost = depth_ == 0;
-        if (outermost) startExpansion(*block, columnCount * rowCount);
+      if (const DxfBlock* block = walk_.blocks().find(reference.name)) {
+        const InsertPlacement placement = reference.placement(*block);
+        const long long columnCount = reference.columnCount();
+        const long long rowCount = reference.rowCount();
+        const bool outermost = walk_.depth() == 0;
+        if (outermost) walk_.startExpansion(*block, columnCount * rowCount);
         bool going = true;
         for (long long row = 0; going && row < rowCount; ++row) {
           for (long long column = 0; going && column < columnCount; ++column) {
             AffineTransform cell;
-            going = !stopped() && !limitLogged_ && insertTransform(placement, column, row, cell) &&
-                    expand(*block, cell);
+            going = !stopped() && !walk_.blockLimitReached() &&
+                    insertTransform(placement, column, row, cell) && expand(*block, cell);
           }
         }
-        if (outermost) expansionTotal_ = 0;
+        if (outermost) walk_.endExpansion();
       } else {
         ++undefinedBlocks_;
       }
@@ -807,75 +738,23 @@ class Loader {
     attributes_ = hidden ? Attributes::Hidden : Attributes::Shown;
   }
 
-  // A reference of the drawing whose expansion reads many entities reports its progress.
-  void startExpansion(const DxfBlock& block, long long cells) {
-    const long long total = std::min(blocks_.expandedCount(block, cells),
-                                     std::max(0LL, hooks_.mostBlockEntities - expanded_));
-    const bool reports = hooks_.expansionProgress && total > hooks_.expansionProgressEvery;
-    expansionTotal_ = reports ? total : 0;
-    expansionStart_ = expanded_;
-    nextExpansionReport_ = expanded_ + hooks_.expansionProgressEvery;
-  }
-  void reportExpansion() {
-    if (expansionTotal_ == 0 || expanded_ < nextExpansionReport_) return;
-    nextExpansionReport_ = expanded_ + hooks_.expansionProgressEvery;
-    if (hooks_.expansionProgress(expanded_ - expansionStart_, expansionTotal_)) aborted_ = true;
-  }
-
   // Reads the entities of a block placed by `cell`; false when the block may not be expanded.
   bool expand(const DxfBlock& block, const AffineTransform& cell) {
-    for (const DxfBlock* outer : expanding_) {
-      if (outer != &block) continue;
-      if (selfReferencesLogged_.insert(&block).second) {
-        log("Blok " + encoding_.decode(std::string_view(block.name).substr(0, kShownNameBytes)) +
-            " wstawia sam siebie: tego wstawienia nie rozwinięto");
-      }
-      return false;
-    }
-    if (depth_ >= kDeepestNesting) {
-      if (!nestingLogged_) {
-        nestingLogged_ = true;
-        log("Bloków zagnieżdżonych głębiej niż " + formatInt(kDeepestNesting) +
-            " poziomów nie rozwinięto");
-      }
-      return false;
-    }
-    const DxfStoredPairReader outerPairs = stored_;
-    const AffineTransform outerTransform = transform_;
     const std::size_t outerLine = entityLine_;
-    stored_ = DxfStoredPairReader(&block.pairs);
-    transform_ = outerTransform.after(cell);
-    expanding_.push_back(&block);
-    ++depth_;
-    DxfPair pair;
-    while (!stopped() && next(pair)) {
-      if (pair.code != 0) continue;
-      if (pair.value == "ENDBLK" || limitLogged_) break;
-      if (++expanded_ > hooks_.mostBlockEntities) {
-        limitLogged_ = true;
-        log("Rozwijanie bloków przerwano po " + formatInt(hooks_.mostBlockEntities) + " obiektach");
-        break;
-      }
-      reportExpansion();
-      if (stopped()) break;
-      entityLine_ = pair.line;
-      readEntityOfKind(pair.value);
-    }
-    --depth_;
-    expanding_.pop_back();
-    stored_ = outerPairs;
-    transform_ = outerTransform;
+    const bool expanded = walk_.expand(
+        block, cell,
+        [this](const DxfPair& pair) {
+          entityLine_ = pair.line;
+          readEntityOfKind(pair.value);
+        },
+        [this] { return stopped(); });
     entityLine_ = outerLine;
-    return !limitLogged_;
+    return expanded;
   }
 
-  DxfPairReader& reader_;
   DxfUnderlay& underlay_;
-  const UnderlayReadHooks& hooks_;
-  std::uintmax_t nextProgress_ = 0;
-  bool aborted_ = false;
+  DxfEntityWalk walk_;
   bool outOfMemory_ = false;
-  DxfTextEncoding encoding_;
   std::size_t badLine_ = 0;
   bool layerSeen_ = false;
   bool hiddenEntity_ = false;
@@ -888,21 +767,7 @@ class Loader {
   std::vector<Piece> pieces_;
   std::size_t entityLine_ = 0;  // of the group-0 pair that opened the entity being read
   std::string text_;
-  // The blocks of the drawing, and the expansion under way: how deep, from where the pairs
-  // come, where they go, the blocks on the way in.
-  DxfBlockTable blocks_;
-  int depth_ = 0;
-  DxfStoredPairReader stored_;
-  AffineTransform transform_;
-  std::vector<const DxfBlock*> expanding_;
-  long long expanded_ = 0;
-  // The progress of a long expansion: its entities in all, where it began, the next report.
-  long long expansionTotal_ = 0, expansionStart_ = 0, nextExpansionReport_ = 0;
   long long undefinedBlocks_ = 0;
-  bool nestingLogged_ = false;
-  std::unordered_set<std::string> saidInBlocks_;
-  bool limitLogged_ = false;
-  std::unordered_set<const DxfBlock*> selfReferencesLogged_;
   enum class Attributes { None, Shown, Hidden };
   Attributes attributes_ = Attributes::None;
 };

@@ -8,19 +8,15 @@
 #include <unordered_set>
 #include <utility>
 
-#include "dxf/dxf_block_table.h"
-#include "dxf/dxf_insert_transform.h"
+#include "dxf/dxf_entity_walk.h"
+#include "dxf/dxf_insert_reference.h"
 #include "dxf/dxf_ocs.h"
-#include "dxf/dxf_text_encoding.h"
 #include "platform/number_text.h"
 
 namespace merilon {
 namespace {
 
-// How much of a name or an unreadable value a log line shows.
-constexpr std::size_t kShownBytes = 40;
-// Blocks nested deeper than this are not expanded.
-constexpr int kDeepestNesting = 16;
+constexpr std::size_t kShownBytes = DxfEntityWalk::kShownBytes;
 
 // A flag; values beyond the int range are no valid flag either.
 int flagsOf(double v) { return v > -1e9 && v < 1e9 ? static_cast<int>(v) : 0; }
@@ -42,9 +38,11 @@ class Loader {
  public:
   Loader(DxfPairReader& reader, const DxfLayerFilter& filter, const DxfBreaklineHooks& hooks,
          std::vector<TerrainLine>& lines)
-      : reader_(reader), hooks_(hooks), lines_(lines) {
+      : hooks_(hooks),
+        lines_(lines),
+        walk_(reader, {hooks.log, hooks.progress, hooks.progressEvery, hooks.mostBlockEntities,
+                       noExpansionProgress_, 0}) {
     for (const std::string& name : filter) filter_.insert(layerNameKey(name));
-    nextProgress_ = hooks_.progressEvery;
   }
 
   DxfBreaklineResult run() {
@@ -52,7 +50,7 @@ class Loader {
     DxfPair pair;
     while (!stopped() && next(pair)) {
       if (pair.code != 0) {
-        if (pair.code == 9 && !inEntities) readHeaderVariable(pair.value);
+        if (pair.code == 9 && !inEntities) walk_.readHeaderVariable(pair.value);
         continue;
       }
       if (!inEntities) {
@@ -63,7 +61,7 @@ class Loader {
           if (pair.code == 2 && pair.value == "ENTITIES") {
             inEntities = true;
           } else if (pair.code == 2 && pair.value == "BLOCKS") {
-            blocks_.readSection([this](DxfPair& p) { return next(p); }, [this] { pushBack(); });
+            walk_.readBlocks();
           } else {
             pushBack();
           }
@@ -79,8 +77,8 @@ class Loader {
         readEntityOfKind(pair.value);
       }
     }
-    if (aborted_) return DxfBreaklineResult::Aborted;
-    if (const std::string problem = reader_.problem(); !problem.empty()) log(problem);
+    if (walk_.aborted()) return DxfBreaklineResult::Aborted;
+    if (const std::string problem = walk_.fileProblem(); !problem.empty()) log(problem);
     if (meshes_ > 0) log("Pominięto siatki POLYLINE (nie są liniami): " + formatInt(meshes_));
     if (undefinedBlocks_ > 0) {
       log("Wstawienia bloków bez definicji: " + formatInt(undefinedBlocks_));
@@ -92,7 +90,7 @@ class Loader {
   }
 
  private:
-  bool stopped() const { return aborted_ || limitReached_; }
+  bool stopped() const { return walk_.aborted() || limitReached_ || walk_.blockLimitReached(); }
 
   void readEntityOfKind(std::string_view name) {
     if (name == "LINE" || name == "3DLINE") {
@@ -106,43 +104,9 @@ class Loader {
     }
   }
 
-  void pushBack() {
-    if (depth_ > 0) {
-      stored_.pushBack();
-    } else {
-      reader_.pushBack();
-    }
-  }
-
-  bool next(DxfPair& pair) {
-    if (depth_ > 0) return stored_.next(pair);
-    if (!reader_.next(pair)) return false;
-    if (reader_.position() >= nextProgress_ && hooks_.progress) {
-      nextProgress_ = reader_.position() + hooks_.progressEvery;
-      if (hooks_.progress(reader_.position())) aborted_ = true;
-    }
-    return true;
-  }
-
-  // A line about an entity of a block is said once, not once for every placement of the block.
-  void log(const std::string& text) {
-    if (depth_ > 0 && !saidInBlocks_.insert(text).second) return;
-    if (hooks_.log) hooks_.log(text);
-  }
-
-  void readHeaderVariable(std::string_view name) {
-    const bool version = name == "$ACADVER";
-    if (!version && name != "$DWGCODEPAGE") return;
-    DxfPair pair;
-    if (!next(pair)) return;
-    if (pair.code == 0) {
-      pushBack();
-    } else if (version) {
-      encoding_.setVersion(pair.value);
-    } else {
-      encoding_.setCodePage(pair.value);
-    }
-  }
+  void pushBack() { walk_.pushBack(); }
+  bool next(DxfPair& pair) { return walk_.next(pair); }
+  void log(const std::string& text) { walk_.log(text); }
 
   // An entry of the LAYER table: a negative colour switches the layer off, flag 1 freezes it.
   void readLayer() {
@@ -159,14 +123,14 @@ class Loader {
         off = off || (flags && (*flags & 1) != 0);
       }
     });
-    if (off) offLayers_.insert(layerNameKey(encoding_.decode(name)));
+    if (off) offLayers_.insert(layerNameKey(walk_.encoding().decode(name)));
   }
 
   const LayerInfo& layer(std::string_view raw) {
     auto found = layers_.find(std::string(raw));
     if (found != layers_.end()) return found->second;
     LayerInfo info;
-    info.name = encoding_.decode(raw);
+    info.name = walk_.encoding().decode(raw);
     const std::string key = layerNameKey(info.name);
     info.wanted = filter_.empty() || filter_.count(key) > 0;
     info.off = offLayers_.count(key) > 0;
@@ -178,11 +142,16 @@ class Loader {
     v.seen = true;
     if (const auto d = parseDouble(pair.value)) {
       v.value = *d;
-    } else if (badLine_ == 0) {
-      badLine_ = pair.valueLine();
-      log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(badLine_)) +
-          " pliku DXF: " + encoding_.decode(pair.value.substr(0, kShownBytes)));
+    } else {
+      badNumber(pair);
     }
+  }
+
+  void badNumber(const DxfPair& pair) {
+    if (badLine_ != 0) return;
+    badLine_ = pair.valueLine();
+    log("Nieczytelna liczba w wierszu " + formatInt(static_cast<long long>(badLine_)) +
+        " pliku DXF: " + walk_.encoding().decode(pair.value.substr(0, kShownBytes)));
   }
 
   // Reads the pairs of the current entity up to the next group-0 pair, which is pushed back.
@@ -217,7 +186,7 @@ class Loader {
   // Null when the entity is not taken; a hidden one of a layer asked for is counted.
   const LayerInfo* entityLayer() {
     if (stopped() || badLine_ != 0) return nullptr;
-    const bool inherited = depth_ > 0 && (layerRaw_.empty() || layerRaw_ == "0");
+    const bool inherited = walk_.depth() > 0 && (layerRaw_.empty() || layerRaw_ == "0");
     const LayerInfo* info = inherited ? insertLayer_ : &layer(layerRaw_.empty() ? "0" : layerRaw_);
     if (!info->wanted) return nullptr;
     if (invisible_ || hiddenInsert_ || (!inherited && info->off)) {
@@ -270,7 +239,7 @@ class Loader {
   void store(const LayerInfo& info, std::vector<TerrainLineVertex>& vertices, bool closed) {
     if (vertices.size() < 2 || !room(vertices.size())) return;
     for (TerrainLineVertex& v : vertices) {
-      if (depth_ > 0) transform_.apply(v.x, v.y, v.z, v.x, v.y, v.z);
+      if (walk_.depth() > 0) walk_.transform().apply(v.x, v.y, v.z, v.x, v.y, v.z);
       if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
         log("Pominięto linię DXF z wiersza " + formatInt(static_cast<long long>(entityLine_)) +
             ": jej obliczone współrzędne wychodzą poza zakres liczb");
@@ -402,63 +371,24 @@ class Loader {
   // A block reference: the lines of its block (every cell of a MINSERT array) in its place.
   void readInsert() {
     beginEntity();
-    Value x, y, z, sx{1}, sy{1}, sz{1}, rotation, columns{1}, rows{1}, columnSpacing, rowSpacing;
-    Extrusion extrusion;
-    bool named = false;
-    std::string name;
+    DxfInsertReference reference;
     readEntity([&](const DxfPair& p) {
-      switch (p.code) {
-        case 2:
-          if (!named) name.assign(p.value);
-          named = true;
-          return;
-        case 10:
-          return take(p, x);
-        case 20:
-          return take(p, y);
-        case 30:
-          return take(p, z);
-        case 41:
-          return take(p, sx);
-        case 42:
-          return take(p, sy);
-        case 43:
-          return take(p, sz);
-        case 50:
-          return take(p, rotation);
-        case 70:
-          return take(p, columns);
-        case 71:
-          return take(p, rows);
-        case 44:
-          return take(p, columnSpacing);
-        case 45:
-          return take(p, rowSpacing);
-        default:
-          return extrusion.take(*this, p);
-      }
+      reference.take(p, [this](const DxfPair& bad) { badNumber(bad); });
     });
     if (stopped() || badLine_ != 0) return;
     // The reference's own layer and visibility pass to the entities of its block on layer 0;
     // a reference hidden hides them all.
-    const bool inherited = depth_ > 0 && (layerRaw_.empty() || layerRaw_ == "0");
+    const bool inherited = walk_.depth() > 0 && (layerRaw_.empty() || layerRaw_ == "0");
     const LayerInfo* referenceLayer =
         inherited ? insertLayer_ : &layer(layerRaw_.empty() ? "0" : layerRaw_);
     const bool hidden = hiddenInsert_ || invisible_ || (!inherited && referenceLayer->off);
-    const DxfBlock* block = blocks_.find(name);
+    const DxfBlock* block = walk_.blocks().find(reference.name);
     if (block == nullptr) {
       ++undefinedBlocks_;
       return;
     }
-    const InsertPlacement placement{
-        x.value,          y.value,           z.value,           sx.value,
-        sy.value,         sz.value,          rotation.value,    columnSpacing.value,
-        rowSpacing.value, extrusion.x.value, extrusion.y.value, extrusion.z.value,
-        block->baseX,     block->baseY,      block->baseZ};
-    const long long columnCount =
-        columns.value >= 1 && columns.value < 1e9 ? static_cast<long long>(columns.value) : 1;
-    const long long rowCount =
-        rows.value >= 1 && rows.value < 1e9 ? static_cast<long long>(rows.value) : 1;
+    const InsertPlacement placement = reference.placement(*block);
+    const long long columnCount = reference.columnCount(), rowCount = reference.rowCount();
     bool going = true;
     for (long long row = 0; going && row < rowCount; ++row) {
       for (long long column = 0; going && column < columnCount; ++column) {
@@ -472,62 +402,30 @@ class Loader {
   // Reads the entities of a block placed by `cell`; false when the expansion must stop.
   bool expand(const DxfBlock& block, const AffineTransform& cell, const LayerInfo* layer,
               bool hidden) {
-    if (std::find(expanding_.begin(), expanding_.end(), &block) != expanding_.end()) {
-      if (selfReferencesLogged_.insert(&block).second) {
-        log("Blok " + encoding_.decode(std::string_view(block.name).substr(0, kShownBytes)) +
-            " wstawia sam siebie: tego wstawienia nie rozwinięto");
-      }
-      return false;
-    }
-    if (depth_ >= kDeepestNesting) {
-      if (!nestingLogged_) {
-        nestingLogged_ = true;
-        log("Bloków zagnieżdżonych głębiej niż " + formatInt(kDeepestNesting) +
-            " poziomów nie rozwinięto");
-      }
-      return false;
-    }
-    const DxfStoredPairReader outerPairs = stored_;
-    const AffineTransform outerTransform = transform_;
     const std::size_t outerLine = entityLine_;
     const LayerInfo* outerLayer = insertLayer_;
     const bool outerHidden = hiddenInsert_;
-    stored_ = DxfStoredPairReader(&block.pairs);
-    transform_ = outerTransform.after(cell);
     insertLayer_ = layer;
     hiddenInsert_ = hidden;
-    expanding_.push_back(&block);
-    ++depth_;
-    DxfPair pair;
-    while (!stopped() && next(pair)) {
-      if (pair.code != 0) continue;
-      if (pair.value == "ENDBLK") break;
-      if (++expanded_ > hooks_.mostBlockEntities) {
-        limitReached_ = true;
-        log("Rozwijanie bloków przerwano po " + formatInt(hooks_.mostBlockEntities) + " obiektach");
-        break;
-      }
-      entityLine_ = pair.line;
-      readEntityOfKind(pair.value);
-    }
-    --depth_;
-    expanding_.pop_back();
-    stored_ = outerPairs;
-    transform_ = outerTransform;
+    const bool expanded = walk_.expand(
+        block, cell,
+        [this](const DxfPair& pair) {
+          entityLine_ = pair.line;
+          readEntityOfKind(pair.value);
+        },
+        [this] { return stopped(); });
     entityLine_ = outerLine;
     insertLayer_ = outerLayer;
     hiddenInsert_ = outerHidden;
-    return !stopped();
+    return expanded && !stopped();
   }
 
-  DxfPairReader& reader_;
   const DxfBreaklineHooks& hooks_;
   std::vector<TerrainLine>& lines_;
+  const std::function<bool(long long, long long)> noExpansionProgress_;
+  DxfEntityWalk walk_;
   std::unordered_set<std::string> filter_;
-  std::uintmax_t nextProgress_ = 0;
-  bool aborted_ = false;
   bool limitReached_ = false;
-  DxfTextEncoding encoding_;
   std::size_t badLine_ = 0;
   bool layerSeen_ = false;
   bool invisible_ = false;
@@ -539,20 +437,10 @@ class Loader {
   std::unordered_map<std::string, LayerInfo> layers_;
   std::vector<TerrainLineVertex> vertices_;
   std::size_t entityLine_ = 0;
-  // The blocks of the drawing, and the expansion under way: how deep, from where the pairs
-  // come, where they go, the reference's layer and visibility, the blocks on the way in.
-  DxfBlockTable blocks_;
-  int depth_ = 0;
-  DxfStoredPairReader stored_;
-  AffineTransform transform_;
+  // The expansion under way: the reference's layer and visibility.
   const LayerInfo* insertLayer_ = nullptr;
   bool hiddenInsert_ = false;
-  std::vector<const DxfBlock*> expanding_;
-  long long expanded_ = 0;
   long long undefinedBlocks_ = 0;
-  bool nestingLogged_ = false;
-  std::unordered_set<std::string> saidInBlocks_;
-  std::unordered_set<const DxfBlock*> selfReferencesLogged_;
 };
 
 }  // namespace

@@ -292,7 +292,7 @@ TEST(DxfUnderlayReader, HiddenReferencesHideTheirWholeBlock) {
   const std::string drawing =
       std::string(
           "0 SECTION|2 TABLES|0 TABLE|2 LAYER|0 LAYER|2 OFF|70 0|62 -7|0 LAYER|2 FRZ|70 1|62 7|0 "
-          "LAYER|2 V|70 0|62 7|0 ENDTAB|0 ENDSEC|") +
+          "LAYER|2 V|70 0|62 7|0 LAYER|2 0|70 0|62 -7|0 ENDTAB|0 ENDSEC|") +
       "0 SECTION|2 BLOCKS|" +
       block("P", "0 POINT|8 0|10 1|20 1|0 POINT|8 V|10 2|20 2|0 TEXT|8 0|10 3|20 3|40 1|1 5.5|") +
       block("N", "0 INSERT|8 0|2 P|10 10|20 0|") +
@@ -311,6 +311,9 @@ TEST(DxfUnderlayReader, HiddenReferencesHideTheirWholeBlock) {
       {"on a frozen layer", "0 INSERT|8 FRZ|2 P|10 0|20 0" + attribute, {}},
       {"invisible", "0 INSERT|8 V|60 1|2 P|10 0|20 0" + attribute, {}},
       {"nested through layer 0", "0 INSERT|8 off|2 N|10 0|20 0" + attribute, {}},
+      {"without a layer, on layer 0 switched off",
+       "0 POINT|10 5|20 5|0 INSERT|2 P|10 0|20 0" + attribute,
+       {}},
       {"hidden inside a shown block", "0 INSERT|8 V|2 M|10 0|20 0", {"point 0.0000,9.0000"}},
       {"shown: layer 0 is the reference's",
        "0 INSERT|8 V|2 N|10 0|20 0" + attribute,
