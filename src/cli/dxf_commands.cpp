@@ -54,10 +54,10 @@ int runExportDxf(const std::vector<std::string>& words, const CliEnvironment& en
     return status;
   }
   TerrainCliOptions terrainOptions;
-  if (const int status = parseTerrainCliOptions(args, terrainOptions); status != kExitOk) {
+  if (const int status = parseTerrainCliOptions(args, env, terrainOptions); status != kExitOk) {
     return status;
   }
-  ContourOptions contourOptions;
+  ContourOptions contourOptions = terrainOptions.contours;
   double unusedLabelHeight = 0;  // the contour labels take the points' label height
   if (const int status = parseContourCliOptions(args, contourOptions, unusedLabelHeight);
       status != kExitOk) {

@@ -57,7 +57,8 @@ int runExportLandXml(const std::vector<std::string>& words, const CliEnvironment
   }
   if (args.positional.size() != 1 || !args.option("o")) return usageError("export-landxml");
   TerrainCliOptions options;
-  if (const int status = parseTerrainCliOptions(args, options); status != kExitOk) return status;
+  if (const int status = parseTerrainCliOptions(args, env, options); status != kExitOk)
+    return status;
   const auto alignmentFile = args.option("alignment");
   for (const char* needs : {"sections", "profile"}) {
     if ((args.option(needs) || args.has(needs)) && !alignmentFile) {

@@ -101,7 +101,8 @@ int runRender(const std::vector<std::string>& words, const CliEnvironment& env) 
   // The terrain layers' model: the terrain options as every terrain command reads them, and the
   // contours' interval and index step within the ranges of "Model terenu".
   TerrainCliOptions terrain;
-  if (const int status = parseTerrainCliOptions(args, terrain); status != kExitOk) return status;
+  if (const int status = parseTerrainCliOptions(args, env, terrain); status != kExitOk)
+    return status;
   if (const int status = checkNumberOptions(
           args, {{.name = "interval", .least = kMinContourInterval, .most = kMaxContourInterval},
                  {.name = "index-every", .least = 1, .most = kMaxIndexEvery, .whole = true}});
@@ -181,11 +182,16 @@ int runRender(const std::vector<std::string>& words, const CliEnvironment& env) 
   const bool modelWanted = std::find_if(layers.begin(), layers.end(), [](int b) {
                              return b == 31 || b == 32;
                            }) != layers.end();
+  // The code lines drawn are joined as the model's are.
+  program->terrainSettings.lineCodes = terrain.codeLineSettings.alongCodes;
+  program->terrainSettings.lineGap = terrain.codeLineSettings.gap;
   if (modelWanted) {
     TerrainSettings& ts = program->terrainSettings;
     ts.maxBorderEdge = terrain.maxEdge;
-    ts.contourInterval = parseDouble(args.option("interval").value_or("0.5")).value();
-    ts.indexEvery = parseInt32(args.option("index-every").value_or("5")).value();
+    ts.contourInterval = terrain.contours.interval;
+    ts.indexEvery = terrain.contours.indexEvery;
+    if (auto t = args.option("interval")) ts.contourInterval = *parseDouble(*t);
+    if (auto t = args.option("index-every")) ts.indexEvery = *parseInt32(*t);
     if (const int status = buildCliTerrainModel(program->points, terrain, program->terrain);
         status != kExitOk) {
       return status;

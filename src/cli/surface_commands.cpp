@@ -36,7 +36,8 @@ struct SurfaceInputs {
 
 int readSurfaceInputs(const CliArgs& args, const CliEnvironment& env, SurfaceInputs& in) {
   TerrainCliOptions options;
-  if (const int status = parseTerrainCliOptions(args, options); status != kExitOk) return status;
+  if (const int status = parseTerrainCliOptions(args, env, options); status != kExitOk)
+    return status;
   const std::string& pointsFile = args.positional[0];
   if (const int status = checkInputFile(pointsFile); status != kExitOk) return status;
   if (const int status = checkInputKind(pointsFile, InputKind::PointFile); status != kExitOk) {

@@ -14,12 +14,34 @@
 #include "landxml/landxml_surface_reader.h"
 #include "platform/number_text.h"
 #include "shell/program.h"
+#include "shell/settings_folders.h"
 #include "terrain/terrain_log.h"
 #include "terrain/terrain_sources.h"
 
 namespace merilon::cli {
 
-int parseTerrainCliOptions(const CliArgs& args, TerrainCliOptions& out) {
+TerrainSettings readCliTerrainSettings(const CliEnvironment& env) {
+  TerrainSettings settings;
+  const SettingsFolders folders(env.programFolder, SettingsFolders::defaultUserFolder());
+  readTerrainSettings(folders.forReading(kTerrainSettingsFile), settings);
+  return settings;
+}
+
+int parseTerrainCliOptions(const CliArgs& args, const CliEnvironment& env, TerrainCliOptions& out) {
+  return parseTerrainCliOptions(args, readCliTerrainSettings(env), out);
+}
+
+int parseTerrainCliOptions(const CliArgs& args, const TerrainSettings& saved,
+                           TerrainCliOptions& out) {
+  out.maxEdge = saved.maxBorderEdge;
+  out.codeLines = saved.codeLines;
+  out.codeLineSettings.alongCodes = saved.lineCodes;
+  out.codeLineSettings.gap = saved.lineGap;
+  for (const std::string& layer : saved.breaklineLayers) {
+    out.breaklineLayers += (out.breaklineLayers.empty() ? "" : ",") + layer;
+  }
+  out.contours.interval = saved.contourInterval;
+  out.contours.indexEvery = saved.indexEvery;
   if (const int status =
           checkNumberOptions(args, {{.name = "max-edge", .least = 0},
                                     {.name = "line-gap", .least = 0, .leastExcluded = true}});
@@ -31,8 +53,8 @@ int parseTerrainCliOptions(const CliArgs& args, TerrainCliOptions& out) {
   // another model than the one asked for.
   const std::pair<const char*, bool> qualifying[] = {
       {"breakline-layers", args.option("breaklines").has_value()},
-      {"line-codes", args.has("code-lines")},
-      {"line-gap", args.has("code-lines")},
+      {"line-codes", out.codeLines || args.has("code-lines")},
+      {"line-gap", out.codeLines || args.has("code-lines")},
   };
   for (const auto& [name, given] : qualifying) {
     if (args.option(name) && !given) {
@@ -59,7 +81,7 @@ int parseTerrainCliOptions(const CliArgs& args, TerrainCliOptions& out) {
   }
   if (auto text = args.option("breaklines")) out.breaklineFile = *text;
   if (auto text = args.option("breakline-layers")) out.breaklineLayers = *text;
-  out.codeLines = args.has("code-lines");
+  out.codeLines = out.codeLines || args.has("code-lines");
   if (auto text = args.option("line-codes")) out.codeLineSettings.alongCodes = *text;
   if (auto text = args.option("line-gap")) out.codeLineSettings.gap = *parseDouble(*text);
   if (auto text = args.option("alignment")) out.alignmentFile = *text;

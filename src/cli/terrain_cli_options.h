@@ -6,9 +6,12 @@
 #include <string>
 
 #include "cli/cli_args.h"
+#include "cli/cli_commands.h"
 #include "cli/cli_platform.h"
 #include "terrain/code_lines.h"
+#include "terrain/contours.h"
 #include "terrain/terrain_model.h"
+#include "terrain/terrain_settings.h"
 
 namespace merilon {
 class PointStore;
@@ -36,10 +39,21 @@ struct TerrainCliOptions {
   // of one built from the points.
   std::string landxmlFile;
   std::string surfaceName;
+  // The contours' interval and index step before --interval and --index-every.
+  ContourOptions contours;
 };
 
-// Reads the terrain options of parsed arguments: kExitOk, or kExitUsage with the message.
-int parseTerrainCliOptions(const CliArgs& args, TerrainCliOptions& out);
+// What "Model terenu" last saved (MERI_TEREN.knf, found as the program finds it), so that the
+// batch commands build and draw the model the drawing window shows.
+TerrainSettings readCliTerrainSettings(const CliEnvironment& env);
+
+// Reads the terrain options of parsed arguments over the saved settings: the border edge, the
+// lines from point codes with their codes and gap, the layers of --breaklines and the contours
+// are those of `saved` unless an option says otherwise. kExitOk, or kExitUsage with the message.
+int parseTerrainCliOptions(const CliArgs& args, const TerrainSettings& saved,
+                           TerrainCliOptions& out);
+// The same over the settings the program folder holds.
+int parseTerrainCliOptions(const CliArgs& args, const CliEnvironment& env, TerrainCliOptions& out);
 
 // The breaklines the options ask for, of the points given, their log lines on standard error:
 // kExitOk, or kExitInput with the message when a file cannot be read.

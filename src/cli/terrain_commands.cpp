@@ -21,7 +21,8 @@ int runHeight(const std::vector<std::string>& words, const CliEnvironment& env) 
   if (const int status = parseCommandArgs("height", words, args); status != kExitOk) return status;
   if (args.positional.size() < 3 || args.positional.size() % 2 == 0) return usageError("height");
   TerrainCliOptions options;
-  if (const int status = parseTerrainCliOptions(args, options); status != kExitOk) return status;
+  if (const int status = parseTerrainCliOptions(args, env, options); status != kExitOk)
+    return status;
   std::vector<std::pair<double, double>> positions;
   for (std::size_t k = 1; k + 1 < args.positional.size(); k += 2) {
     const auto x = parseDouble(args.positional[k]);

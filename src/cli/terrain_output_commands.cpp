@@ -55,7 +55,8 @@ int runGrid(const std::vector<std::string>& words, const CliEnvironment& env) {
   if (const int status = parseCommandArgs("grid", words, args); status != kExitOk) return status;
   if (args.positional.size() != 1 || !args.option("o")) return usageError("grid");
   TerrainCliOptions options;
-  if (const int status = parseTerrainCliOptions(args, options); status != kExitOk) return status;
+  if (const int status = parseTerrainCliOptions(args, env, options); status != kExitOk)
+    return status;
   if (const int status =
           checkNumberOptions(args, {{.name = "cell", .least = 0, .leastExcluded = true}});
       status != kExitOk) {
@@ -103,8 +104,9 @@ int runContours(const std::vector<std::string>& words, const CliEnvironment& env
   }
   if (args.positional.size() != 1 || !args.option("o")) return usageError("contours");
   TerrainCliOptions options;
-  if (const int status = parseTerrainCliOptions(args, options); status != kExitOk) return status;
-  ContourOptions contourOptions;
+  if (const int status = parseTerrainCliOptions(args, env, options); status != kExitOk)
+    return status;
+  ContourOptions contourOptions = options.contours;
   double labelHeight = 0.5;
   if (const int status = parseContourCliOptions(args, contourOptions, labelHeight);
       status != kExitOk) {

@@ -132,7 +132,7 @@ void TFormZmienpkt::Button1Click() {
     const int i = points.pointCount();
     after.storeInto(points, i);
     program_.pointHistory.recordAppend(i, after, wasSaved);
-    updateTerrainPoint(program_, i);
+    updateTerrainPoint(program_, i, {});
     pointChanged = true;
   } else if (editing) {
     bool apply = true;
@@ -149,7 +149,7 @@ void TFormZmienpkt::Button1Click() {
       after.offset = before.offset;
       after.storeInto(points, pointIndex);
       program_.pointHistory.recordEdit(pointIndex, before, after, wasSaved);
-      updateTerrainPoint(program_, pointIndex);
+      updateTerrainPoint(program_, pointIndex, before.name.raw());
       pointChanged = true;
     }
   }

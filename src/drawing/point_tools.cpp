@@ -250,7 +250,7 @@ bool PointTools::generatePoint(int first, int second) {
   TFORM_Main& main = program_.main;
   r.storeInto(points, newIndex);
   program_.pointHistory.recordAppend(newIndex, r, main.pointsSaved);
-  updateTerrainPoint(program_, newIndex);
+  updateTerrainPoint(program_, newIndex, {});
   main.pointsSaved = false;
   window().extent.extentValid = false;
   main.refreshPointCount();
@@ -468,6 +468,11 @@ bool PointTools::stepHistory(bool forward) {
   TFORM_Main& main = program_.main;
   PointHistory& history = program_.pointHistory;
   const int index = history.stepIndex(forward);
+  // The symbol the point had, for the lines from point codes the model may keep.
+  const PointStore& points = program_.points;
+  const PointName oldSymbol = index >= 1 && index <= points.pointCount()
+                                  ? points.pointName[static_cast<std::size_t>(index)]
+                                  : PointName{};
   const bool done = forward ? history.redo(program_.points, main.pointsSaved)
                             : history.undo(program_.points, main.pointsSaved);
   if (!done) {
@@ -475,7 +480,7 @@ bool PointTools::stepHistory(bool forward) {
     return false;
   }
   w.extent.extentValid = false;
-  updateTerrainPoint(program_, index);
+  updateTerrainPoint(program_, index, oldSymbol.raw());
   main.refreshPointCount();
   return true;
 }

@@ -5,6 +5,7 @@
 #include "dxf/dxf_export.h"
 #include "dxf/dxf_read_command.h"
 #include "platform/busy_cursor.h"
+#include "platform/cp1250.h"
 #include "platform/number_text.h"
 #include "points/numeric_helpers.h"
 #include "shell/program.h"
@@ -37,6 +38,51 @@ CodeLineSettings codeLineSettings(const TerrainSettings& settings) {
 Alignment* loadedAlignment(Program& program) {
   Alignment& al = program.alignment;
   return al.count > al.first ? &al : nullptr;
+}
+
+// Whether point `index`, of this symbol before or after an edit, is joined into a line: one of
+// "Kody linii wzdłuż trasy" along a loaded alignment, or a code followed by digits that names one
+// of the model's lines or, after the edit, another point carries too. A symbol no other point
+// carries is the point's name ("P00012"): editing such points keeps the fast update.
+bool codedSymbol(Program& program, int index, std::string_view symbol, bool after) {
+  if (symbol.empty()) return false;
+  if (loadedAlignment(program) != nullptr) {
+    for (const std::string& code : parseLineCodes(program.terrainSettings.lineCodes)) {
+      if (encodeCp1250(code) == symbol) return true;
+    }
+  }
+  if (numberedLineCode(symbol).empty()) return false;
+  if (program.terrainLines.modelLineCodes.contains(decodeCp1250(symbol))) return true;
+  if (!after) return false;
+  const PointStore& points = program.points;
+  for (int i = 1; i <= points.pointCount(); ++i) {
+    if (i != index && points.pointName[static_cast<std::size_t>(i)].raw() == symbol) return true;
+  }
+  return false;
+}
+
+void rememberModelLines(TerrainLineCache& cache, const std::vector<TerrainLine>& codeLines) {
+  cache.modelLineCodes.clear();
+  for (const TerrainLine& line : codeLines) cache.modelLineCodes.insert(line.code);
+}
+
+// Builds the model again with the underlay's lines it had and the code lines joined anew; a
+// model that no longer comes out is dropped (the next drawing says why).
+void rebuildWithCodeLines(Program& program) {
+  BusyCursor busy(program.platform);
+  std::vector<TerrainLine> lines = program.terrainLines.modelDrawingLines;
+  const std::vector<TerrainLine>& coded = currentCodeLines(program);
+  lines.insert(lines.end(), coded.begin(), coded.end());
+  rememberModelLines(program.terrainLines, coded);
+  TerrainOptions options;
+  options.maxBorderEdge = program.terrainSettings.maxBorderEdge;
+  TerrainBuildReport report;
+  if (program.terrain.build(program.points, lines, options, nullptr, report) !=
+      TerrainBuildStatus::Built) {
+    dropTerrain(program);
+    return;
+  }
+  program.terrainPointsChange = program.points.changeCount();
 }
 
 }  // namespace
@@ -148,6 +194,11 @@ TerrainBuildOutcome buildTerrainModel(Program& program) {
   main.progressPosition(0);
   if (status == TerrainBuildStatus::Built) {
     program.terrainPointsChange = program.points.changeCount();
+    TerrainLineCache& cache = program.terrainLines;
+    cache.modelDrawingLines.assign(breaklines.begin(), breaklines.begin() + lines.drawingLines);
+    cache.modelCodeLines = settings.codeLines;
+    rememberModelLines(
+        cache, std::vector<TerrainLine>(breaklines.begin() + lines.drawingLines, breaklines.end()));
     for (const std::string& line : terrainBuildLogLines(report)) main.logMessage(line);
     return TerrainBuildOutcome::Built;
   }
@@ -173,12 +224,24 @@ bool terrainCurrent(Program& program) {
 
 void dropTerrain(Program& program) {
   program.terrain.clear();
+  program.terrainLines.modelDrawingLines.clear();
+  program.terrainLines.modelCodeLines = false;
+  program.terrainLines.modelLineCodes.clear();
   program.GRAFIKA.terrainPicture.clear();
 }
 
-void updateTerrainPoint(Program& program, int index) {
+void updateTerrainPoint(Program& program, int index, std::string_view oldSymbol) {
   // A model that no longer matches the points is built again when next needed, not patched.
   if (program.terrain.empty() || program.terrain.fromSurface() || program.GRAFIKA.terrainBuilding) {
+    return;
+  }
+  const PointStore& points = program.points;
+  const std::string_view newSymbol = index >= 1 && index <= points.pointCount()
+                                         ? points.pointName[static_cast<std::size_t>(index)].raw()
+                                         : std::string_view();
+  if (program.terrainLines.modelCodeLines && (codedSymbol(program, index, oldSymbol, false) ||
+                                              codedSymbol(program, index, newSymbol, true))) {
+    rebuildWithCodeLines(program);
     return;
   }
   program.terrain.updatePoint(program.points, index);

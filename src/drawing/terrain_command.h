@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "terrain/terrain_line.h"
@@ -22,6 +24,13 @@ struct DxfTerrainContent;
 struct TerrainLineCache {
   std::vector<TerrainLine> codeLines;
   std::uint64_t codeLinesKey = ~std::uint64_t{0};
+  // What the model was last built with: the underlay's breaklines, and whether the lines from
+  // point codes were breaklines too (then an edit of a coded point joins them again and builds
+  // the model with the new lines).
+  std::vector<TerrainLine> modelDrawingLines;
+  bool modelCodeLines = false;
+  // The codes of the model's lines from point codes (UTF-8).
+  std::unordered_set<std::string> modelLineCodes;
   std::vector<std::string> layers;
   std::filesystem::path layersFile;
   std::uint64_t layersKey = ~std::uint64_t{0};
@@ -40,8 +49,11 @@ bool terrainCurrent(Program& program);
 // Forgets the model, its contours and its lines (a new point set, an import, an opened file).
 void dropTerrain(Program& program);
 // After point `index` was edited, appended or taken away (undo of an append) in the drawing
-// window: the model follows it vertex by vertex instead of being built again.
-void updateTerrainPoint(Program& program, int index);
+// window, `oldSymbol` being its symbol before (empty for a new point): the model follows it
+// vertex by vertex instead of being built again. When the lines from point codes are breaklines
+// and the point's old or new symbol takes part in them, the lines are joined again and the
+// model is built with them, as a surveyor expects the breakline to follow the point.
+void updateTerrainPoint(Program& program, int index, std::string_view oldSymbol);
 
 // The lines from point codes with the last settings, for drawing (made again when the points
 // or the alignment change).

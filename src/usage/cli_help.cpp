@@ -15,11 +15,13 @@ const OptionHelp kAlignmentName = {
     "wymaga tej opcji)"};
 
 const OptionHelp kInterval = {"--interval", "I",
-                              "cięcie warstwic w metrach, co najmniej 0.001; domyślnie 0.50"};
+                              "cięcie warstwic w metrach, co najmniej 0.001; domyślnie jak w "
+                              "MERI_TEREN.knf (ostatni \"Model terenu\" programu), "
+                              "bez niego 0.50"};
 const OptionHelp kIndexEvery = {
     "--index-every", "N",
     "co która warstwica jest główna (wysokość będąca całkowitą wielokrotnością N cięć), od 1; "
-    "domyślnie 5"};
+    "domyślnie jak w MERI_TEREN.knf (ostatni \"Model terenu\" programu), bez niego 5"};
 
 // The options of every command that builds a terrain model. A command that lists --alignment
 // (and --alignment-name) among its own options keeps its own text of them: its alignment is
@@ -28,7 +30,9 @@ std::vector<OptionHelp> terrainOptions() {
   std::vector<OptionHelp> options = {
       {"--max-edge", "M",
        "trójkąty brzegu modelu terenu z bokiem na brzegu dłuższym niż M metrów są usuwane, "
-       "od zewnątrz, aż żaden nie zostanie; domyślnie 0: model do otoczki wypukłej punktów"},
+       "od zewnątrz, aż żaden nie zostanie; domyślnie jak w MERI_TEREN.knf (ostatni \"Model "
+       "terenu\" programu), bez niego 0: model do otoczki "
+       "wypukłej punktów"},
       {"--breaklines", "PLIK.dxf",
        "linie nieciągłości modelu terenu z rysunku DXF: LINE, POLYLINE (2D na swojej "
        "wysokości i 3D) i LWPOLYLINE na swojej wysokości, także z bloków; łuki polilinii jako "
@@ -36,7 +40,8 @@ std::vector<OptionHelp> terrainOptions() {
        "pomija model, a dziennik je liczy; domyślnie bez linii z rysunku"},
       {"--breakline-layers", "LISTA",
        "warstwy rysunku --breaklines po przecinku (wielkość liter bez znaczenia); domyślnie "
-       "każda warstwa z co najmniej jedną linią z wysokością"},
+       "warstwy zaznaczone w MERI_TEREN.knf, a bez nich każda warstwa z co najmniej jedną "
+       "linią z wysokością"},
       {"--code-lines", "",
        "linie z kodów punktów jako linie nieciągłości: punkty o symbolu z kodu i numeru (KR1, "
        "ROW12) łączone w kolejności numerów punktów, linia na symbol; z --alignment także punkty "
@@ -44,13 +49,17 @@ std::vector<OptionHelp> terrainOptions() {
        "kolejności pikietażu; punkt leżący dalej w poprzek trasy niż wzdłuż niej od "
        "najbliższej linii swojego kodu zaczyna nową (dwie krawędzie rowu o jednym kodzie to dwie "
        "linie); punkty bez wysokości, poza trasą i na osi są pomijane i liczone w dzienniku; "
-       "domyślnie bez nich"},
+       "domyślnie jak w MERI_TEREN.knf (ostatni \"Model terenu\" programu), bez niego bez nich"},
       {"--line-codes", "LISTA",
        "\"Kody linii wzdłuż trasy\": kody po przecinku, wielkość liter ma znaczenie (jak w "
-       "kodach przekrojów), odstępy wokół przecinków bez znaczenia; domyślnie KR,SK,ROW"},
+       "kodach przekrojów), odstępy wokół przecinków bez znaczenia; domyślnie jak w MERI_TEREN.knf "
+       "(ostatni \"Model terenu\" programu), bez "
+       "niego KR,SK,ROW"},
       {"--line-gap", "M",
        "\"Przerwa linii [m]\": kolejne punkty kodu dalej od siebie w pikietażu niż M metrów "
-       "(porównane w pełnych centymetrach) zaczynają nową linię; ponad 0; domyślnie 50"}};
+       "(porównane w pełnych centymetrach) zaczynają nową linię; ponad 0; domyślnie jak w "
+       "MERI_TEREN.knf (ostatni \"Model terenu\" programu), "
+       "bez niego 50"}};
   options.push_back({"--alignment", "TRASA",
                      "trasa (.TRS, .TRW lub LandXML), wzdłuż której --code-lines łączy kody "
                      "--line-codes; domyślnie bez trasy: tylko symbole z numerem"});
@@ -353,9 +362,12 @@ ProgramHelp makeCliHelp() {
          "domyślnie druk całego widoku jak \"Drukuj okno\""},
         {"--corner", "X,Y", "lewy dolny róg strony druku w skali (z --scale), w metrach"},
         {"--interval", "I",
-         "cięcie warstwic warstwy contours w metrach, od 0.01 do 1000; domyślnie 0.5"},
-        {"--index-every", "N", "co która warstwica jest główna (grubsza, opisana), od 1 do 100; "
-                               "domyślnie 5"},
+         "cięcie warstwic warstwy contours w metrach, od 0.01 do 1000; domyślnie jak w "
+         "MERI_TEREN.knf (ostatni \"Model terenu\" programu), "
+         "bez niego 0.5"},
+        {"--index-every", "N",
+         "co która warstwica jest główna (grubsza, opisana), od 1 do 100; "
+         "domyślnie jak w MERI_TEREN.knf (ostatni \"Model terenu\" programu), bez niego 5"},
         kForce},
        "merilon-cli render droga.meri -o droga.png --size 1200x700 --layers "
        "points,alignment,sections --alignment examples/droga_trasa.TRS --sections droga.TER"});

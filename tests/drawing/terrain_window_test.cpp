@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "drawing_fixture.h"
+#include "terrain/code_lines.h"
 #include "terrain/contours.h"
 #include "terrain/terrain_log.h"
 
@@ -22,7 +23,8 @@ constexpr auto No = DialogResult::No;
 
 // A survey of scattered points (no four on a circle) on a drawing of one pixel per metre.
 struct TerrainWindow : DrawingProgram {
-  TerrainWindow() {
+  // `more` adds points after the scattered ones.
+  explicit TerrainWindow(const std::function<void(TerrainWindow&)>& more = {}) {
     unsigned s = 12345;
     const auto next = [&s] {
       s = s * 1103515245u + 12345u;
@@ -31,6 +33,7 @@ struct TerrainWindow : DrawingProgram {
     for (int i = 0; i < 60; ++i) {
       addPoint(50 + 900 * next(), 50 + 500 * next(), 100 + 10 * next(), "T");
     }
+    if (more) more(*this);
     open();
     main().FormActivate();
     ViewTransform& v = window().view;
@@ -233,6 +236,82 @@ TEST(TerrainWindowTest, EditsAndUndoUpdateTheModelAsAFreshBuildWould) {
   EXPECT_TRUE(t.p().terrain.empty());
   t.w().redraw();
   EXPECT_EQ(t.logged("Model terenu: punkty"), 2);
+}
+
+// The lines' vertices, to compare lines made in different ways.
+std::vector<std::vector<std::array<double, 3>>> lineVertices(
+    const std::vector<TerrainLine>& lines) {
+  std::vector<std::vector<std::array<double, 3>>> out;
+  for (const TerrainLine& l : lines) {
+    out.emplace_back();
+    for (const TerrainLineVertex& v : l.vertices) out.back().push_back({v.x, v.y, v.z});
+  }
+  return out;
+}
+
+TEST(TerrainWindowTest, CodeLinesFollowEditsOfCodedPoints) {
+  // Edits through "Zmień punkt": the point picked at (x, y), or a new one at (x, y) when
+  // `insert`, with the fields given (empty: as shown).
+  struct PointEdit {
+    double x, y;
+    bool insert;
+    const char *newY, *height, *symbol;
+  };
+  const auto edit = [](const PointEdit& e) {
+    return [e](TerrainWindow& t) {
+      t.w().ToolButton23Click();
+      t.click(e.x, e.y, e.insert ? std::deque<DialogResult>{No} : std::deque{Yes, Yes});
+      TFormZmienpkt& d = t.p().FormZmienpkt;
+      if (*e.newY) d.Edit2.text = e.newY;
+      if (*e.height) d.Edit3.text = e.height;
+      if (*e.symbol) d.Edit4.text = e.symbol;
+      t.platform.answers = {Yes};
+      d.Button1Click();
+    };
+  };
+  const auto undo = [](TerrainWindow& t) { t.w().Cofnij1Click(); };
+  const struct {
+    const char* name;
+    std::function<void(TerrainWindow&)> step;
+    bool rebuilt;  // the lines joined again; otherwise the model updated vertex by vertex
+  } steps[] = {
+      {"coded point moved across", edit({500, 300, false, "200.00", "", ""}), true},
+      {"coded point's symbol changed", edit({700, 320, false, "", "", "T"}), true},
+      {"uncoded point inserted", edit({612, 233, true, "", "95.25", ""}), false},
+      {"uncoded point's height", edit({612, 233, false, "", "96.50", ""}), false},
+      {"coded point inserted", edit({400, 420, true, "", "99.50", "KR1"}), true},
+      {"undo: coded point taken away", undo, true},
+      {"redo", [](TerrainWindow& t) { t.w().Ponow1Click(); }, true},
+      {"undo", undo, true},
+      {"undo of the height", undo, false},
+      {"undo of the uncoded insert", undo, false},
+      {"undo: symbol back", undo, true},
+      {"undo: coded point back", undo, true},
+  };
+  TerrainWindow t([](TerrainWindow& w) {
+    for (int k = 0; k < 5; ++k) w.addPoint(100 + 200 * k, 300 + 20 * (k % 2), 101 + k, "KR1");
+  });
+  t.build([](TFormModelTerenu& d) {
+    d.CheckBox1.checked = true;
+    d.CheckBox1Click();
+  });
+  ASSERT_EQ(t.p().terrain.breaklines().size(), 1u);
+  t.w().ToolButtonClick(33);
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    const std::uint64_t revision = t.p().terrain.revision();
+    s.step(t);
+    CodeLinesReport codes;
+    const std::vector<TerrainLine> lines = codeLines(t.points(), nullptr, {}, codes);
+    EXPECT_EQ(lineVertices(currentCodeLines(t.p())), lineVertices(lines));
+    EXPECT_EQ(lineVertices(t.p().terrain.breaklines()), lineVertices(lines));
+    TerrainModel fresh;
+    TerrainBuildReport report;
+    ASSERT_EQ(fresh.build(t.points(), lines, {}, {}, report), TerrainBuildStatus::Built);
+    EXPECT_EQ(triangles(t.p().terrain.mesh()), triangles(fresh.mesh()));
+    // A vertex update moves the revision on by one; a build clears the model first.
+    EXPECT_EQ(t.p().terrain.revision() == revision + 1, !s.rebuilt);
+  }
 }
 
 TEST(TerrainWindowTest, AbortedBuildLeavesNoModel) {

@@ -82,7 +82,7 @@ TEST(LandXmlOpen, PointsToThePreviewAndTheChosenSurfaceAsTheModel) {
     t.main().Button2Click();
     ASSERT_EQ(t.points().pointCount(), 4);
     t.points().pointZ[3] = 50;
-    updateTerrainPoint(p, 3);
+    updateTerrainPoint(p, 3, {});
     EXPECT_TRUE(terrainCurrent(p));
     EXPECT_NEAR(*p.terrain.heightAt(2.5, 5), c.centreHeight, 1e-9);
     // Building the model again takes the points (A, D moved down to 50, E).

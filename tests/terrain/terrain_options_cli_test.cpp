@@ -6,6 +6,7 @@
 
 #include "cli/cli_run.h"
 #include "support/test_program.h"
+#include "terrain/terrain_settings.h"
 
 namespace merilon {
 namespace {
@@ -98,6 +99,63 @@ TEST_F(TerrainOptionsCli, OptionsThatCannotBeUsed) {
     EXPECT_EQ(r.status, c.status) << c.args;
     EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.args << ": " << r.err;
     EXPECT_EQ(r.out, "") << c.args;
+  }
+}
+
+// What "Model terenu" saved (MERI_TEREN.knf in the program folder) is the default of every
+// option; an option given overrides it.
+TEST_F(TerrainOptionsCli, SavedModelSettingsUnderTheOptions) {
+  const std::string along = "height krawedz.meri --alignment os.TRS";
+  const struct {
+    std::vector<std::string> saved;  // empty: no file
+    std::string args;
+    const char* heights;  // at (3, 5) and (3, 2.5)
+  } cases[] = {
+      {{}, "height numery.meri", "0.000 5.000"},
+      {{"LINIEKODOW,1"}, "height numery.meri", "15.000 12.500"},
+      {{"LINIEKODOW,1"}, along, "15.000 12.500"},
+      {{"LINIEKODOW,1", "KODYLINII,SK"}, along, "0.000 5.000"},
+      {{"LINIEKODOW,1", "KODYLINII,SK"}, along + " --line-codes KR", "15.000 12.500"},
+      {{"LINIEKODOW,1", "PRZERWA,9.99"}, along, "0.000 5.000"},
+      {{"LINIEKODOW,1", "PRZERWA,9.99"}, along + " --line-gap 10", "15.000 12.500"},
+      // Every border edge is longer than 5.09 m: no triangle is left.
+      {{"MAXBOK,5.09"}, "height krawedz.meri", "- -"},
+      {{"MAXBOK,5.09"}, "height krawedz.meri --max-edge 0", "0.000 5.000"},
+      {{"WARSTWA,SK"}, "height krawedz.meri --breaklines linie.dxf", "0.000 5.000"},
+      {{"WARSTWA,SK"},
+       "height krawedz.meri --breaklines linie.dxf --breakline-layers KR",
+       "15.000 12.500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::filesystem::remove(dir / kTerrainSettingsFile);
+    if (!c.saved.empty()) writeBytes(dir / kTerrainSettingsFile, crlf(c.saved));
+    const testing::CliRun r = runCliIn(dir, c.args + " 3 5 3 2.5");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string heights = c.heights;
+    const std::size_t blank = heights.find(' ');
+    EXPECT_EQ(r.out, "3\t5\t" + heights.substr(0, blank) + "\n3\t2.5\t" +
+                         heights.substr(blank + 1) + "\n");
+  }
+  // The contours: the saved interval and index step, or those the options give.
+  const struct {
+    std::vector<std::string> saved;
+    const char* options;
+    const char* same;  // the options that give the same drawing without the file
+  } contours[] = {
+      {{"CIECIE,5", "GLOWNA,2"}, "", "--interval 5 --index-every 2"},
+      {{"CIECIE,5", "GLOWNA,2"}, "--interval 2.5", "--interval 2.5 --index-every 2"},
+  };
+  for (const auto& c : contours) {
+    SCOPED_TRACE(c.options);
+    std::filesystem::remove(dir / kTerrainSettingsFile);
+    ASSERT_EQ(
+        runCliIn(dir, std::string("contours krawedz.meri -o bez.dxf --force ") + c.same).status, 0);
+    writeBytes(dir / kTerrainSettingsFile, crlf(c.saved));
+    ASSERT_EQ(
+        runCliIn(dir, std::string("contours krawedz.meri -o z.dxf --force ") + c.options).status,
+        0);
+    EXPECT_EQ(testing::readBytes(dir / "z.dxf"), testing::readBytes(dir / "bez.dxf"));
   }
 }
 
