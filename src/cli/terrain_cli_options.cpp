@@ -49,6 +49,13 @@ int parseTerrainCliOptions(const CliArgs& args, const TerrainSettings& saved,
     return status;
   }
   if (auto text = args.option("max-edge")) out.maxEdge = *parseDouble(*text);
+  // The saved settings may switch code lines on; a batch run must be able to leave them out.
+  if (args.has("no-code-lines")) {
+    if (args.has("code-lines")) {
+      return cliFail(kExitUsage, "opcje --code-lines i --no-code-lines wykluczają się");
+    }
+    out.codeLines = false;
+  }
   // An option that qualifies another means nothing without it: a silent default would build
   // another model than the one asked for.
   const std::pair<const char*, bool> qualifying[] = {

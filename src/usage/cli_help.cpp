@@ -50,6 +50,9 @@ std::vector<OptionHelp> terrainOptions() {
        "najbliższej linii swojego kodu zaczyna nową (dwie krawędzie rowu o jednym kodzie to dwie "
        "linie); punkty bez wysokości, poza trasą i na osi są pomijane i liczone w dzienniku; "
        "domyślnie jak w MERI_TEREN.knf (ostatni \"Model terenu\" programu), bez niego bez nich"},
+      {"--no-code-lines", "",
+       "model bez linii z kodów punktów, także gdy MERI_TEREN.knf je włącza; wyklucza "
+       "--code-lines"},
       {"--line-codes", "LISTA",
        "\"Kody linii wzdłuż trasy\": kody po przecinku, wielkość liter ma znaczenie (jak w "
        "kodach przekrojów), odstępy wokół przecinków bez znaczenia; domyślnie jak w MERI_TEREN.knf "

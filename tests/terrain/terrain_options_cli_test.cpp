@@ -93,6 +93,8 @@ TEST_F(TerrainOptionsCli, OptionsThatCannotBeUsed) {
       {"--code-lines --line-gap 0", 1, "merilon-cli: opcja --line-gap"},
       {"--breaklines brak.dxf", 2, "merilon-cli: nie można odczytać pliku brak.dxf"},
       {"--code-lines --alignment brak.TRS", 2, "merilon-cli: nie można odczytać pliku brak.TRS"},
+      {"--code-lines --no-code-lines", 1,
+       "merilon-cli: opcje --code-lines i --no-code-lines wykluczają się"},
   };
   for (const auto& c : cases) {
     const testing::CliRun r = runCliIn(dir, std::string("height krawedz.meri 3 5 ") + c.args);
@@ -114,6 +116,7 @@ TEST_F(TerrainOptionsCli, SavedModelSettingsUnderTheOptions) {
       {{}, "height numery.meri", "0.000 5.000"},
       {{"LINIEKODOW,1"}, "height numery.meri", "15.000 12.500"},
       {{"LINIEKODOW,1"}, along, "15.000 12.500"},
+      {{"LINIEKODOW,1"}, along + " --no-code-lines", "0.000 5.000"},
       {{"LINIEKODOW,1", "KODYLINII,SK"}, along, "0.000 5.000"},
       {{"LINIEKODOW,1", "KODYLINII,SK"}, along + " --line-codes KR", "15.000 12.500"},
       {{"LINIEKODOW,1", "PRZERWA,9.99"}, along, "0.000 5.000"},
