@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "alignment/alignment_geometry.h"
 #include "platform/number_text.h"
@@ -164,6 +165,24 @@ void writeElements(XmlOut& out, int depth, Alignment& al) {
   }
 }
 
+// One line of "first second" pairs (station or offset, then height), four decimals each.
+template <class Points, class Pair>
+void writePntList2D(XmlOut& out, int depth, const Points& points, Pair pair) {
+  out.indent(depth);
+  out.text += "<PntList2D>";
+  bool first = true;
+  for (const auto& p : points) {
+    if (!first) out.text += ' ';
+    first = false;
+    const auto [along, height] = pair(p);
+    appendFixed(out.text, along, 4);
+    out.text += ' ';
+    appendFixed(out.text, height, 4);
+  }
+  out.text += "</PntList2D>";
+  out.endLine();
+}
+
 void writeProfile(XmlOut& out, int depth, const std::vector<ProfilePoint>& profile,
                   const std::string& surfaceName) {
   out.open(depth, "Profile");
@@ -171,18 +190,8 @@ void writeProfile(XmlOut& out, int depth, const std::vector<ProfilePoint>& profi
   out.text += "<ProfSurf";
   out.attribute("name", surfaceName);
   endOpenTag(out);
-  out.indent(depth + 2);
-  out.text += "<PntList2D>";
-  bool first = true;
-  for (const ProfilePoint& p : profile) {
-    if (!first) out.text += ' ';
-    first = false;
-    appendFixed(out.text, p.chainage, 4);
-    out.text += ' ';
-    appendFixed(out.text, p.height, 4);
-  }
-  out.text += "</PntList2D>";
-  out.endLine();
+  writePntList2D(out, depth + 2, profile,
+                 [](const ProfilePoint& p) { return std::pair(p.chainage, p.height); });
   out.close(depth + 1, "ProfSurf");
   out.close(depth, "Profile");
 }
@@ -199,18 +208,8 @@ void writeSections(XmlOut& out, int depth, const CrossSectionText& sections,
     out.text += "<CrossSectSurf";
     out.attribute("name", surfaceName);
     endOpenTag(out);
-    out.indent(depth + 3);
-    out.text += "<PntList2D>";
-    bool first = true;
-    for (const SectionPoint& p : s.points) {
-      if (!first) out.text += ' ';
-      first = false;
-      appendFixed(out.text, p.offset, 4);
-      out.text += ' ';
-      appendFixed(out.text, p.height, 4);
-    }
-    out.text += "</PntList2D>";
-    out.endLine();
+    writePntList2D(out, depth + 3, s.points,
+                   [](const SectionPoint& p) { return std::pair(p.offset, p.height); });
     out.close(depth + 2, "CrossSectSurf");
     out.close(depth + 1, "CrossSect");
   }
