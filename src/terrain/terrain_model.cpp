@@ -812,18 +812,16 @@ TerrainModel::~TerrainModel() = default;
 TerrainModel::TerrainModel(TerrainModel&&) noexcept = default;
 TerrainModel& TerrainModel::operator=(TerrainModel&&) noexcept = default;
 
-TerrainBuildStatus TerrainModel::build(const PointStore& points,
-                                       const std::vector<TerrainLine>& breaklines,
-                                       const TerrainOptions& options,
-                                       const TerrainProgress& progress,
-                                       TerrainBuildReport& report) {
+// Every build starts from an empty model, ends empty unless it built, reports its time and
+// turns exhausted memory into a status.
+template <class Report, class Build>
+TerrainBuildStatus TerrainModel::guardedBuild(Report& report, Build build) {
   const auto start = std::chrono::steady_clock::now();
-  report = TerrainBuildReport{};
+  report = Report{};
   TerrainBuildStatus status = TerrainBuildStatus::Built;
   try {
     clear();
-    impl_->maxBorderEdge = std::isfinite(options.maxBorderEdge) ? options.maxBorderEdge : 0;
-    status = impl_->build(points, breaklines, progress, report);
+    status = build();
   } catch (const std::bad_alloc&) {
     status = TerrainBuildStatus::OutOfMemory;
   }
@@ -836,25 +834,21 @@ TerrainBuildStatus TerrainModel::build(const PointStore& points,
   return status;
 }
 
+TerrainBuildStatus TerrainModel::build(const PointStore& points,
+                                       const std::vector<TerrainLine>& breaklines,
+                                       const TerrainOptions& options,
+                                       const TerrainProgress& progress,
+                                       TerrainBuildReport& report) {
+  return guardedBuild(report, [&] {
+    impl_->maxBorderEdge = std::isfinite(options.maxBorderEdge) ? options.maxBorderEdge : 0;
+    return impl_->build(points, breaklines, progress, report);
+  });
+}
+
 TerrainBuildStatus TerrainModel::buildFromSurface(const TerrainSurface& surface,
                                                   const TerrainProgress& progress,
                                                   TerrainSurfaceReport& report) {
-  const auto start = std::chrono::steady_clock::now();
-  report = TerrainSurfaceReport{};
-  TerrainBuildStatus status = TerrainBuildStatus::Built;
-  try {
-    clear();
-    status = impl_->buildSurface(surface, progress, report);
-  } catch (const std::bad_alloc&) {
-    status = TerrainBuildStatus::OutOfMemory;
-  }
-  if (status != TerrainBuildStatus::Built) {
-    clear();
-    report.vertexCount = report.triangleCount = report.breaklineCount = 0;
-  }
-  impl_->changed();
-  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return status;
+  return guardedBuild(report, [&] { return impl_->buildSurface(surface, progress, report); });
 }
 
 bool TerrainModel::fromSurface() const { return impl_->surface && impl_->built; }

@@ -145,6 +145,8 @@ class TerrainModel {
 
  private:
   struct Impl;
+  template <class Report, class Build>
+  TerrainBuildStatus guardedBuild(Report& report, Build build);
   std::unique_ptr<Impl> impl_;
 };
 
