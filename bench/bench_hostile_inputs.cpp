@@ -1,10 +1,11 @@
 // Work bounded by the size of the input on files made to cost: a DXF underlay of entities of
-// kinds it leaves out, a LandXML file of many alignments, and a DXF drawing that is one line
-// without end. Each runs over a series of sizes, so that the time is seen to grow in
+// kinds it leaves out, a LandXML file of many alignments, a DXF drawing that is one line
+// without end, and the contours of a survey whose model is one fan around a single point. Each runs over a series of sizes, so that the time is seen to grow in
 // proportion to the input (the fitted complexity is printed after each series).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "bench_support.h"
 #include "dxf/dxf_pair_reader.h"
 #include "dxf/dxf_underlay_reader.h"
+#include "terrain/contours.h"
 
 namespace {
 
@@ -89,6 +91,37 @@ void BM_LandXmlManyAlignments(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
 BENCHMARK(BM_LandXmlManyAlignments)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// A point at nothing amid `count` points 10 m high on a circle of 100 m: its model is the fan of
+// triangles around the centre, and each level runs once round the whole fan (the way round that
+// crosses the fan's edges from the centre).
+void BM_ContoursAroundAFan(benchmark::State& state) {
+  const auto count = static_cast<std::uint32_t>(state.range(0));
+  TerrainMesh mesh;
+  mesh.x = {0};
+  mesh.y = {0};
+  mesh.z = {0};
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const double angle = 2 * 3.141592653589793 * k / count;
+    mesh.x.push_back(100 * std::cos(angle));
+    mesh.y.push_back(100 * std::sin(angle));
+    mesh.z.push_back(10);
+    mesh.triangles.push_back({0, k + 1, (k + 1) % count + 1});
+  }
+  ContourSet set;
+  for (auto _ : state) {
+    if (computeContours(mesh, {1, 5}, set) != ContourStatus::Done) state.SkipWithError("refused");
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["points"] = static_cast<double>(set.x.size());
+}
+BENCHMARK(BM_ContoursAroundAFan)
     ->Arg(25000)
     ->Arg(50000)
     ->Arg(100000)

@@ -62,20 +62,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto v = [&] { return static_cast<std::uint32_t>(in.byte() % vertices); };
     mesh.triangles.push_back({v(), v(), v()});
   }
-  // Many thousands of levels through hundreds of triangles (short of those refused) cost time,
-  // not coverage.
-  const auto [zLow, zHigh] = std::minmax_element(mesh.z.begin(), mesh.z.end());
-  const double levels = (*zHigh - *zLow) / options.interval;
-  if (levels > 1e4 && levels <= 1e6) return 0;
+  // Thousands of levels through hundreds of triangles (short of those refused) cost time, not
+  // coverage: the work is a crossing for every level and triangle.
+  double zLow = INFINITY, zHigh = -INFINITY;  // heights without a number cross no level
+  for (double z : mesh.z) {
+    zLow = std::min(zLow, z);
+    zHigh = std::max(zHigh, z);
+  }
+  const double triangles = static_cast<double>(mesh.triangles.size());
+  const double levels = (zHigh - zLow) / options.interval;
   ContourSet set;
-  if (computeContours(mesh, options, set) == ContourStatus::Done) {
+  if (!(levels * triangles > 2e5 && levels <= 1e6) &&
+      computeContours(mesh, options, set) == ContourStatus::Done) {
     for (const ContourPolyline& p : set.lines) {
       if (p.count < 2 || p.first + p.count > set.x.size()) __builtin_trap();
     }
   }
-  // Grids of more than a million cells (short of those refused) cost time, not coverage.
-  const double cells = (window.maxX - window.minX) / cell * ((window.maxY - window.minY) / cell);
-  if (cells > 1e6 && cells <= kMaxGridCells) return 0;
+  // Grids of many cells under many triangles (short of those refused) cost time, not coverage:
+  // every triangle may cover every cell. They are counted as the grid counts them: a window
+  // without width is still one column.
+  const double cols = std::max(1.0, std::ceil((window.maxX - window.minX) / cell - 1e-9));
+  const double rows = std::max(1.0, std::ceil((window.maxY - window.minY) / cell - 1e-9));
+  const double cells = cols * rows;
+  if (cells * triangles > 1e7 && cells <= kMaxGridCells) return 0;
   HeightGrid grid;
   if (makeHeightGrid(mesh, window, cell, grid) == HeightGridStatus::Done) {
     // The text of a grid of bounded size.

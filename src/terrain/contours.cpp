@@ -13,6 +13,9 @@ namespace {
 constexpr double kMinInterval = 0.001;
 constexpr double kMaxLevels = 1e6;
 constexpr double kMaxLabelsPerLine = 10000;
+// All the labels of a set: lines of absurd length at thousands of levels would otherwise ask for
+// billions.
+constexpr std::size_t kMaxLabels = 1000000;
 
 // A point of a contour; `vertex` names the mesh vertex it lies on when that lies at the level.
 struct Point {
@@ -96,15 +99,35 @@ class Tracer {
             mesh_.y[lo] + f * (mesh_.y[hi] - mesh_.y[lo])};
   }
 
-  // The other triangle holding the edge a-b, or none at the border.
-  std::int64_t neighbour(std::uint32_t t, std::uint32_t a, std::uint32_t b) const {
+  // The other triangle holding edge `e` of `t`, or none at the border: the first other one in
+  // the order of the triangles. It is looked up around the end with fewer triangles, so that a
+  // centre among points on a circle costs no scan of its whole fan at every step. Both ends have
+  // long lists only in a mesh that is no proper surface (edges shared by many triangles); there
+  // each answer is kept, instead of being scanned for again at every level.
+  std::int64_t neighbour(std::uint32_t t, int e) {
+    const auto& v = mesh_.triangles[t];
+    std::uint32_t a = v[e], b = v[(e + 1) % 3];
+    const std::uint32_t aCount = around_.start[a + 1] - around_.start[a];
+    const std::uint32_t bCount = around_.start[b + 1] - around_.start[b];
+    if (aCount > bCount) std::swap(a, b);
+    constexpr std::uint32_t kShortScan = 32;
+    const bool keep = std::min(aCount, bCount) > kShortScan;
+    const std::uint64_t key = std::uint64_t{t} << 2 | static_cast<std::uint64_t>(e);
+    if (keep) {
+      if (const auto it = longScans_.find(key); it != longScans_.end()) return it->second;
+    }
+    std::int64_t found = -1;
     for (std::uint32_t k = around_.start[a]; k < around_.start[a + 1]; ++k) {
       const std::uint32_t u = around_.triangles[k];
       if (u == t) continue;
       const auto& w = mesh_.triangles[u];
-      if (w[0] == b || w[1] == b || w[2] == b) return u;
+      if (w[0] == b || w[1] == b || w[2] == b) {
+        found = u;
+        break;
+      }
     }
-    return -1;
+    if (keep) longScans_.emplace(key, found);
+    return found;
   }
 
   // Walks out of `t` through edge `e`, appending crossings, until the border or back at `start`
@@ -112,7 +135,7 @@ class Tracer {
   bool walk(std::uint32_t t, int e, std::vector<Point>& points, std::uint32_t start) {
     for (;;) {
       const auto& v = mesh_.triangles[t];
-      const std::int64_t next = neighbour(t, v[e], v[(e + 1) % 3]);
+      const std::int64_t next = neighbour(t, e);
       if (next < 0) return false;
       const auto u = static_cast<std::uint32_t>(next);
       if (u == start) return true;
@@ -137,6 +160,7 @@ class Tracer {
   const TerrainMesh& mesh_;
   const VertexTriangles& around_;
   std::vector<int> stamp_;
+  std::unordered_map<std::uint64_t, std::int64_t> longScans_;  // 4 · triangle + edge
   double level_ = 0;
   int levelId_ = 0;
   std::vector<Point> forward_, backward_;
@@ -291,7 +315,8 @@ void labelLine(ContourSet& set, const ContourPolyline& line, const ContourOption
   if (!(length >= options.minLabelledLength) || !(length > 0) || !std::isfinite(length)) return;
   // A line of absurd length (coordinates beyond any survey) gets no flood of labels.
   const double wanted = options.labelSpacing > 0 ? std::floor(length / options.labelSpacing) : 1;
-  const auto count = static_cast<std::size_t>(std::clamp(wanted, 1.0, kMaxLabelsPerLine));
+  const auto count = std::min(static_cast<std::size_t>(std::clamp(wanted, 1.0, kMaxLabelsPerLine)),
+                              kMaxLabels - set.labels.size());
   const std::string text = formatFixed(line.level, 2);
   const std::size_t segments = line.closed ? line.count : line.count - 1;
   std::size_t k = 0;
@@ -445,7 +470,7 @@ ContourStatus computeContours(const TerrainMesh& mesh, const ContourOptions& opt
     }
   }
   for (const ContourPolyline& p : out.lines) {
-    if (p.index) labelLine(out, p, options);
+    if (p.index && out.labels.size() < kMaxLabels) labelLine(out, p, options);
   }
   return ContourStatus::Done;
 }

@@ -1,5 +1,5 @@
-// Contours of hand-made meshes: a plane, a cone, a survey on whole-decimetre heights, and
-// parameters no computation should take on.
+// Contours of hand-made meshes: a plane, a cone, a survey on whole-decimetre heights, a triangle
+// of absurd size, and parameters no computation should take on.
 #include "terrain/contours.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +249,27 @@ TEST(Contours, ParametersNoComputationTakesOn) {
   }
   ContourSet set;
   EXPECT_EQ(computeContours(TerrainMesh{}, {}, set), ContourStatus::EmptyMesh);
+}
+
+TEST(Contours, LinesOfAbsurdLengthGetNoFloodOfLabels) {
+  // One triangle of 1e9 m: every level is a line thousands of kilometres long, labelled at most
+  // 10,000 times, and a million labels in all.
+  struct Case {
+    double top;
+    std::size_t labels;
+  };
+  for (const Case c : {Case{99, 98 * 10000}, Case{200, 1000000}}) {
+    SCOPED_TRACE(c.top);
+    TerrainMesh m;
+    m.x = {0, 1e9, 0};
+    m.y = {0, 0, 1e9};
+    m.z = {0, 0, c.top};
+    m.triangles = {{0, 1, 2}};
+    ContourSet set;
+    ASSERT_EQ(computeContours(m, {1, 1}, set), ContourStatus::Done);
+    EXPECT_EQ(set.lines.size(), static_cast<std::size_t>(c.top) - 1);
+    EXPECT_EQ(set.labels.size(), c.labels);
+  }
 }
 
 }  // namespace
