@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/number_text.h"
+#include "platform/two_halves.h"
 #include "points/no_value.h"
 
 namespace merilon {
@@ -60,35 +62,66 @@ bool readLandXmlCoordinates(std::string_view text, double& east, double& north, 
   return true;
 }
 
-std::vector<LandXmlPoint> readLandXmlPoints(const LandXmlDocument& doc,
-                                            const std::function<void(const std::string&)>& log) {
-  std::vector<LandXmlPoint> out;
-  // The points without coordinates of their own: where they stand in `out`, and their pntRef.
+namespace {
+
+// Fewer points than this are read on the calling thread: starting another costs more.
+constexpr std::size_t kPointsWorthAThread = 100000;
+
+// The points of some <CgPoint> elements, with the references still to follow and the log lines.
+struct PointPart {
+  std::vector<LandXmlPoint> points;
+  // The points without coordinates of their own: where they stand in `points`, and their pntRef.
   std::vector<std::pair<std::size_t, std::string>> refs;
-  auto say = [&](const std::string& text) {
-    if (log) log(text);
-  };
-  std::size_t lineAt = 0;
-  const auto nodes = landXmlElements(doc.xml.document_element(), "CgPoint", "CgPoints");
-  out.reserve(nodes.size());
-  for (const pugi::xml_node node : nodes) {
-    LandXmlPoint& p = out.emplace_back();
+  std::vector<std::string> messages;
+};
+
+void readPointElements(const LandXmlDocument& doc, const std::vector<pugi::xml_node>& nodes,
+                       std::size_t from, std::size_t to, PointPart& part) {
+  if (from >= to) return;
+  part.points.reserve(to - from);
+  std::size_t lineAt = static_cast<std::size_t>(doc.lineOf(nodes[from]) - 1);
+  for (std::size_t k = from; k < to; ++k) {
+    const pugi::xml_node node = nodes[k];
+    LandXmlPoint& p = part.points.emplace_back();
     p.name = node.attribute("name").value();
     p.code = node.attribute("code").value();
     p.line = doc.lineOf(node, lineAt);
     const std::string_view text = node.child_value();
     if (!trimBlanks(text).empty()) {
       if (readLandXmlCoordinates(text, p.east, p.north, p.height)) continue;
-      say("Nieczytelne współrzędne w wierszu " + formatInt(p.line) +
-          " pliku LandXML: " + shown(text) + " (punkt pominięty)");
+      part.messages.push_back("Nieczytelne współrzędne w wierszu " + formatInt(p.line) +
+                              " pliku LandXML: " + shown(text) + " (punkt pominięty)");
     } else if (const auto ref = node.attribute("pntRef"); ref && *ref.value()) {
-      refs.emplace_back(out.size() - 1, ref.value());
+      part.refs.emplace_back(part.points.size() - 1, ref.value());
       continue;
     } else {
-      say("Punkt bez współrzędnych w wierszu " + formatInt(p.line) +
-          " pliku LandXML (punkt pominięty)");
+      part.messages.push_back("Punkt bez współrzędnych w wierszu " + formatInt(p.line) +
+                              " pliku LandXML (punkt pominięty)");
     }
-    out.pop_back();
+    part.points.pop_back();
+  }
+}
+
+}  // namespace
+
+std::vector<LandXmlPoint> readLandXmlPoints(const LandXmlDocument& doc,
+                                            const std::function<void(const std::string&)>& log) {
+  auto say = [&](const std::string& text) {
+    if (log) log(text);
+  };
+  const auto nodes = landXmlElements(doc.xml.document_element(), "CgPoint", "CgPoints");
+  PointPart parts[2];
+  inTwoHalves(nodes.size(), kPointsWorthAThread, [&](std::size_t from, std::size_t to, int half) {
+    readPointElements(doc, nodes, from, to, parts[half]);
+  });
+  std::vector<LandXmlPoint> out = std::move(parts[0].points);
+  std::vector<std::pair<std::size_t, std::string>> refs = std::move(parts[0].refs);
+  const std::size_t offset = out.size();
+  out.insert(out.end(), std::make_move_iterator(parts[1].points.begin()),
+             std::make_move_iterator(parts[1].points.end()));
+  for (auto& [at, ref] : parts[1].refs) refs.emplace_back(at + offset, std::move(ref));
+  for (const PointPart& part : parts) {
+    for (const std::string& message : part.messages) say(message);
   }
   if (refs.empty()) return out;
 
@@ -150,28 +183,30 @@ LandXmlPointIndex indexLandXmlPoints(const std::vector<LandXmlPoint>& points) {
 }
 
 std::vector<std::string> landXmlPointRecords(const std::vector<LandXmlPoint>& points) {
-  std::vector<std::string> records;
-  records.reserve(points.size());
-  std::string record;
-  for (const LandXmlPoint& p : points) {
-    record.clear();
-    appendFixed(record, p.east, kRecordDecimals);
-    record.push_back(',');
-    appendFixed(record, p.north, kRecordDecimals);
-    record.push_back(',');
-    appendFixed(record, p.height, kRecordDecimals);
-    record.push_back(',');
-    // The code is what the program's symbol carries (layer codes, lines from codes), and what
-    // its own LandXML export writes the symbol as; the file's name follows for reference.
-    if (trimBlanks(p.code).empty()) {
-      record += fieldText(p.name);
-    } else {
-      record += fieldText(p.code);
+  std::vector<std::string> records(points.size());
+  inTwoHalves(points.size(), kPointsWorthAThread, [&](std::size_t from, std::size_t to, int) {
+    std::string record;
+    for (std::size_t k = from; k < to; ++k) {
+      const LandXmlPoint& p = points[k];
+      record.clear();
+      appendFixed(record, p.east, kRecordDecimals);
       record.push_back(',');
-      record += fieldText(p.name);
+      appendFixed(record, p.north, kRecordDecimals);
+      record.push_back(',');
+      appendFixed(record, p.height, kRecordDecimals);
+      record.push_back(',');
+      // The code is what the program's symbol carries (layer codes, lines from codes), and what
+      // its own LandXML export writes the symbol as; the file's name follows for reference.
+      if (trimBlanks(p.code).empty()) {
+        record += fieldText(p.name);
+      } else {
+        record += fieldText(p.code);
+        record.push_back(',');
+        record += fieldText(p.name);
+      }
+      records[k] = record;
     }
-    records.push_back(record);
-  }
+  });
   return records;
 }
 

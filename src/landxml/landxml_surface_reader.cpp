@@ -1,9 +1,12 @@
 #include "landxml/landxml_surface_reader.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/number_text.h"
@@ -15,6 +18,8 @@ namespace {
 // Log lines about single faces, points and lines: the first few, then a count.
 constexpr int kShownProblems = 10;
 constexpr std::uint32_t kNoVertex = std::numeric_limits<std::uint32_t>::max();
+// Fewer faces than this are read on the calling thread: starting another costs more.
+constexpr std::size_t kFacesWorthAThread = 100000;
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -73,6 +78,32 @@ const char* problemText(TerrainFaceProblem p) {
   return "";
 }
 
+// The faces as the file numbers their corners, read apart from the points: a surface of a
+// million points has two million faces, and a second core reads them meanwhile.
+struct RawFaces {
+  std::vector<std::array<std::uint64_t, 3>> ids;
+  std::vector<pugi::xml_node> nodes;
+  std::vector<pugi::xml_node> unreadable;  // not three whole numbers
+};
+
+void readRawFaces(pugi::xml_node faces, std::size_t expected, RawFaces& out) {
+  out.ids.reserve(expected);
+  out.nodes.reserve(expected);
+  for (auto f = faces.first_child(); f; f = f.next_sibling()) {
+    if (f.type() != pugi::node_element || landXmlLocalName(f.name()) != "F") continue;
+    // An invisible face (i="1") is a hole or the outside of the surface.
+    if (std::string_view(f.attribute("i").value()) == "1") continue;
+    std::array<std::uint64_t, 3> ids{};
+    int count = 0;
+    if (!readIds(f.child_value(), ids.data(), 3, count) || count != 3) {
+      out.unreadable.push_back(f);
+      continue;
+    }
+    out.ids.push_back(ids);
+    out.nodes.push_back(f);
+  }
+}
+
 }  // namespace
 
 std::vector<LandXmlSurfaceEntry> listLandXmlSurfaces(const LandXmlDocument& doc) {
@@ -113,6 +144,16 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
   // write them, a hash otherwise.
   std::vector<std::uint32_t> dense;
   std::unordered_map<std::uint64_t, std::uint32_t> sparse;
+  RawFaces raw;
+  const pugi::xml_node faces = landXmlChild(definition, "Faces");
+  std::thread other;
+  if (entry.faceCount >= kFacesWorthAThread && std::thread::hardware_concurrency() > 1) {
+    try {
+      other = std::thread([&] { readRawFaces(faces, entry.faceCount, raw); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the faces are read after the points.
+    }
+  }
   ProblemLog pointProblems(log);
   const pugi::xml_node pnts = landXmlChild(definition, "Pnts");
   std::size_t pointElements = 0;
@@ -159,32 +200,31 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
   }
   pointProblems.finish("Pominięte punkty powierzchni: ");
 
+  if (other.joinable()) {
+    other.join();
+  } else {
+    readRawFaces(faces, entry.faceCount, raw);
+  }
   ProblemLog faceProblems(log);
-  const pugi::xml_node faces = landXmlChild(definition, "Faces");
-  for (auto f = faces.first_child(); f; f = f.next_sibling()) {
-    if (f.type() != pugi::node_element || landXmlLocalName(f.name()) != "F") continue;
-    // An invisible face (i="1") is a hole or the outside of the surface.
-    if (std::string_view(f.attribute("i").value()) == "1") continue;
-    std::uint64_t ids[3];
-    int count = 0;
-    if (!readIds(f.child_value(), ids, 3, count) || count != 3) {
-      faceProblems.say("Trójkąt w wierszu " + formatInt(doc.lineOf(f)) +
-                       " pliku LandXML pominięty: wymagane trzy numery punktów");
-      continue;
-    }
+  for (const pugi::xml_node f : raw.unreadable) {
+    faceProblems.say("Trójkąt w wierszu " + formatInt(doc.lineOf(f)) +
+                     " pliku LandXML pominięty: wymagane trzy numery punktów");
+  }
+  s.faces.reserve(raw.ids.size());
+  for (const auto& ids : raw.ids) {
     std::array<std::uint32_t, 3> face{};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
       std::uint32_t v = kNoVertex;
       if (ids[i] < dense.size()) {
         v = dense[ids[i]];
       } else if (auto at = sparse.find(ids[i]); at != sparse.end()) {
         v = at->second;
       }
-      face[static_cast<std::size_t>(i)] = v;
+      face[i] = v;
     }
     s.faces.push_back(face);
-    out.faces.push_back(f);
   }
+  out.faces = std::move(raw.nodes);
   faceProblems.finish("Pominięte trójkąty: ");
 
   // Breaklines stand in the surface's source data, away from its points and faces.

@@ -30,6 +30,7 @@
 #include "points/no_value.h"
 #include "points/point_store.h"
 #include "terrain/terrain_millimetre_table.h"
+#include "terrain/surface_tiling.h"
 #include "terrain/terrain_triangulation.h"
 
 namespace merilon {
@@ -38,15 +39,10 @@ using namespace terrain_detail;
 
 namespace {
 
-// Coordinates and heights beyond this are no survey (they would overflow the millimetre keys and
-// the interpolation along edges).
-constexpr double kMaxCoordinate = 1e9;
 constexpr std::size_t kExamples = 5;
 // Vertices inserted between two calls of the progress callback: a few milliseconds of work.
 constexpr std::size_t kInsertChunk = 16384;
 constexpr std::size_t kConstraintChunk = 1024;
-
-bool usableCoordinate(double v) { return std::isfinite(v) && std::abs(v) <= kMaxCoordinate; }
 
 struct StorePoint {
   double x, y, z;
@@ -127,6 +123,11 @@ struct TerrainModel::Impl {
                            const TerrainProgress& progress, TerrainBuildReport& report);
   TerrainBuildStatus buildSurface(const TerrainSurface& given, const TerrainProgress& progress,
                                   TerrainSurfaceReport& report);
+  // A surface whose triangles tile no convex region: its vertices inserted, then its triangles
+  // sought, missing edges forced in.
+  TerrainBuildStatus insertSurface(const TerrainSurface& given, const std::function<bool(int)>& ask,
+                                   TerrainSurfaceReport& report);
+  void keepSurfaceBreaklines(const TerrainSurface& given, TerrainSurfaceReport& report);
   // Whether the segment between two vertices would cross a kept edge or pass through a vertex.
   bool blocked(VertexHandle a, VertexHandle b) const;
   void setConstraint(VertexHandle a, VertexHandle b, bool on);
@@ -341,12 +342,9 @@ void TerrainModel::Impl::setConstraint(VertexHandle a, VertexHandle b, bool on) 
   f->neighbor(i)->set_constraint(cdt.mirror_index(f, i), on);
 }
 
-TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
-                                                    const TerrainProgress& progress,
-                                                    TerrainSurfaceReport& report) {
-  auto ask = [&](int percent) { return !progress || progress(percent); };
-  if (!ask(0)) return TerrainBuildStatus::Aborted;
-  surface = true;
+TerrainBuildStatus TerrainModel::Impl::insertSurface(const TerrainSurface& given,
+                                                     const std::function<bool(int)>& ask,
+                                                     TerrainSurfaceReport& report) {
   const std::size_t n = std::min(
       {given.x.size(), given.y.size(), given.z.size(), static_cast<std::size_t>(INT32_MAX)});
   std::vector<Entry> input;
@@ -460,8 +458,27 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
   // The forced edges are no breaklines: sections name only the surface's own.
   for (const auto& [p, q] : forced) setConstraint(p, q, false);
 
-  // Faces met while inserting may be gone after the forced edges.
-  near = FaceHandle();
+  // Only the given triangles are the model.
+  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+    f->info().inside = false;
+  // Forcing edges in flips triangles: those found before may be gone then.
+  const bool flipped = !forced.empty();
+  for (const Accepted& t : accepted) {
+    FaceHandle f = flipped ? FaceHandle() : t.face;
+    if (f == FaceHandle() && !cdt.is_face(t.a, t.b, t.c, f)) {
+      refuse(t.index, TerrainFaceProblem::Overlapping);
+    } else if (f->info().inside) {
+      refuse(t.index, TerrainFaceProblem::Repeated);
+    } else {
+      f->info().inside = true;
+    }
+  }
+  return TerrainBuildStatus::Built;
+}
+
+void TerrainModel::Impl::keepSurfaceBreaklines(const TerrainSurface& given,
+                                               TerrainSurfaceReport& report) {
+  FaceHandle near;
   // A breakline is kept when every vertex of it is a vertex of the surface and every stretch
   // an edge of its triangles: it then changes no triangle.
   for (std::size_t k = 0; k < given.breaklines.size(); ++k) {
@@ -499,22 +516,30 @@ TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
     for (std::size_t j = 0; j + 1 < chain.size(); ++j) setConstraint(chain[j], chain[j + 1], true);
     lines.push_back(line);
   }
+}
 
-  // Only the given triangles are the model.
-  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
-    f->info().inside = false;
-  // Forcing edges in flips triangles: those found before may be gone then.
-  const bool flipped = !forced.empty();
-  for (const Accepted& t : accepted) {
-    FaceHandle f = flipped ? FaceHandle() : t.face;
-    if (f == FaceHandle() && !cdt.is_face(t.a, t.b, t.c, f)) {
-      refuse(t.index, TerrainFaceProblem::Overlapping);
-    } else if (f->info().inside) {
-      refuse(t.index, TerrainFaceProblem::Repeated);
-    } else {
-      f->info().inside = true;
-    }
+TerrainBuildStatus TerrainModel::Impl::buildSurface(const TerrainSurface& given,
+                                                    const TerrainProgress& progress,
+                                                    TerrainSurfaceReport& report) {
+  auto ask = [&](int percent) { return !progress || progress(percent); };
+  if (!ask(0)) return TerrainBuildStatus::Aborted;
+  surface = true;
+  // A file written from a model holds triangles that tile their region: taken as they stand.
+  // Any other is triangulated from its vertices, and its triangles are sought in that.
+  switch (tileSurface(given, cdt, ask)) {
+    case SurfaceTiling::Aborted:
+      return TerrainBuildStatus::Aborted;
+    case SurfaceTiling::NotATiling:
+      cdt.clear();
+      if (const auto status = insertSurface(given, ask, report);
+          status != TerrainBuildStatus::Built) {
+        return status;
+      }
+      break;
+    case SurfaceTiling::Tiled:
+      break;
   }
+  keepSurfaceBreaklines(given, report);
   std::sort(report.refusedFaces.begin(), report.refusedFaces.end());
   std::sort(report.repeatedVertices.begin(), report.repeatedVertices.end());
   report.vertexCount = static_cast<int>(cdt.number_of_vertices());
@@ -852,6 +877,12 @@ TerrainBuildStatus TerrainModel::buildFromSurface(const TerrainSurface& surface,
 }
 
 bool TerrainModel::fromSurface() const { return impl_->surface && impl_->built; }
+
+bool TerrainModel::holdsTogether() const {
+  // The constrained triangulation's own check, without the Delaunay property: a surface's
+  // triangles need not have it.
+  return static_cast<const Cdt::Ctr&>(impl_->cdt).is_valid();
+}
 
 void TerrainModel::clear() {
   const std::uint64_t revision = impl_->revision;

@@ -116,6 +116,9 @@ class TerrainModel {
                                       TerrainSurfaceReport& report);
   // True for a model made by buildFromSurface.
   bool fromSurface() const;
+  // Whether the triangulation under the model holds together: neighbours that agree, every
+  // triangle counter-clockwise, a convex hull. Work in proportion to the model; for checks.
+  bool holdsTogether() const;
   void clear();
   bool empty() const;  // no triangle
 

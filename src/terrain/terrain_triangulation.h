@@ -29,6 +29,12 @@ struct FaceInfo {
   bool inside = true;
 };
 
+// Coordinates and heights beyond this are no survey (they would overflow the millimetre keys and
+// the interpolation along edges).
+inline constexpr double kMaxCoordinate = 1e9;
+
+inline bool usableCoordinate(double v) { return std::isfinite(v) && std::abs(v) <= kMaxCoordinate; }
+
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel>;
 using FaceBaseInfo = CGAL::Triangulation_face_base_with_info_2<FaceInfo, Kernel>;

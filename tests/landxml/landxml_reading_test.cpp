@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -11,6 +12,7 @@
 #include "landxml/landxml_surface_reader.h"
 #include "points/point_store.h"
 #include "support/scripted_platform.h"
+#include "terrain/test_meshes.h"
 
 namespace merilon {
 namespace {
@@ -250,6 +252,65 @@ TEST(LandXmlSurface, FacesThatDoNotFitAreSkippedWithTheirLine) {
               std::string::npos)
         << c.face << "\n"
         << r.joinedLog();
+  }
+}
+
+TEST(LandXmlLarge, PointsAndFacesReadInTwoHalvesKeepTheFilesOrder) {
+  // 150,000 points (read in two halves on a machine with two cores) and a surface of 118,000
+  // triangles (its faces read beside its points). Point k stands on line 3 + k; points 7 and
+  // 100007 do not read, point 50 refers to one in the other half and point 140000 back.
+  constexpr int kPoints = 150000;
+  std::string body = "<CgPoints>\n";
+  for (int k = 1; k <= kPoints; ++k) {
+    const std::string name = std::to_string(k);
+    if (k == 7 || k == 100007) {
+      body += "<CgPoint name=\"" + name + "\">zle " + name + "</CgPoint>\n";
+    } else if (k == 50 || k == 140000) {
+      body += "<CgPoint name=\"" + name + "\" pntRef=\"" + (k == 50 ? "120000" : "60") + "\"/>\n";
+    } else {
+      body += "<CgPoint name=\"" + name + "\" code=\"K\">" + name + " " + std::to_string(2 * k) +
+              " 3</CgPoint>\n";
+    }
+  }
+  body += "</CgPoints>\n";
+  const TerrainMesh grid =
+      testing::gridMesh(250, 236, 0, 0, 2, [](double x, double y) { return x + 2 * y; });
+  std::string surface = surfaceXml("S", grid, {});
+  // One face that does not read, in the middle of the list.
+  const std::size_t faces = surface.find("<Faces>");
+  std::size_t middle = faces;
+  for (std::size_t k = 0; k < grid.triangles.size() / 2; ++k) middle = surface.find("<F>", middle + 1);
+  surface.insert(middle, "<F>1 2</F>\n");
+  body += surface;
+  Read r(document(body));
+  const std::vector<std::string> records = landXmlPointRecords(r.points);
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(kPoints - 2));
+  EXPECT_EQ(records[0], "2.0000,1.0000,3.0000,K,1");
+  EXPECT_EQ(records[5], "12.0000,6.0000,3.0000,K,6");
+  EXPECT_EQ(records[6], "16.0000,8.0000,3.0000,K,8");
+  EXPECT_EQ(records[48], "240000.0000,120000.0000,3.0000,K,50");
+  EXPECT_EQ(records[74999], "150002.0000,75001.0000,3.0000,K,75001");
+  EXPECT_EQ(records[100004], "200012.0000,100006.0000,3.0000,K,100006");
+  EXPECT_EQ(records[100005], "200016.0000,100008.0000,3.0000,K,100008");
+  EXPECT_EQ(records[139997], "120.0000,60.0000,3.0000,K,140000");
+  EXPECT_EQ(records.back(), "300000.0000,150000.0000,3.0000,K,150000");
+  ASSERT_GE(r.log.size(), 2u);
+  EXPECT_EQ(r.log[0], "Nieczytelne współrzędne w wierszu 10 pliku LandXML: zle 7 (punkt pominięty)");
+  EXPECT_EQ(r.log[1],
+            "Nieczytelne współrzędne w wierszu 100010 pliku LandXML: zle 100007 (punkt pominięty)");
+  TerrainModel model;
+  ASSERT_EQ(r.surface(model), TerrainBuildStatus::Built) << r.joinedLog();
+  EXPECT_EQ(model.mesh().triangles.size(), grid.triangles.size());
+  const int badFaceLine =
+      3 + kPoints + 2 + static_cast<int>(std::count(surface.begin(), surface.begin() +
+                                                        static_cast<std::ptrdiff_t>(middle), '\n'));
+  EXPECT_NE(r.joinedLog().find("Trójkąt w wierszu " + std::to_string(badFaceLine) +
+                               " pliku LandXML pominięty: wymagane trzy numery punktów"),
+            std::string::npos)
+      << r.joinedLog();
+  for (const auto& [x, y] : {std::pair{0.5, 0.5}, {250.3, 133.7}, {499.9, 471.9}}) {
+    ASSERT_TRUE(model.heightAt(x, y)) << x << " " << y;
+    EXPECT_NEAR(*model.heightAt(x, y), x + 2 * y, 1e-9);
   }
 }
 

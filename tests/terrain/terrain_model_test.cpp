@@ -1,6 +1,7 @@
 #include "terrain/terrain_model.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -361,41 +362,57 @@ TEST_F(TerrainFixture, SinglePointUpdatesEqualAFreshBuild) {
 // Memory running out during a build (the process may take only a little more than it holds
 // before: the arrays or the triangulation do not fit) leaves an empty model and says so. Run in a
 // child process under an address-space limit.
+// The build under a memory limit, run alone in a fresh process by the test below: memory that
+// earlier tests freed but the process kept would let it fit. Exits with kOutOfMemoryAsExpected
+// when the build reports no memory and leaves the model empty.
+constexpr int kOutOfMemoryAsExpected = 42;
+
+TEST_F(TerrainFixture, DISABLED_BuildUnderAMemoryLimit) {
+  const char* spare = std::getenv("MERILON_SPARE_MEGABYTES");
+  if (!spare) GTEST_SKIP() << "run by OutOfMemoryLeavesAnEmptyModel";
+  randomPoints(200000, 0, 0, 1000, 6, [](double x, double) { return x; });
+  malloc_trim(0);
+  long pages = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  const rlim_t limit =
+      static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + std::atol(spare) * 1024 * 1024);
+  const rlimit r{limit, limit};
+  setrlimit(RLIMIT_AS, &r);
+  TerrainBuildStatus status = TerrainBuildStatus::Built;
+  try {
+    status = build();
+  } catch (...) {
+    _exit(2);
+  }
+  _exit(status == TerrainBuildStatus::OutOfMemory && model.empty() && !model.heightAt(500, 500) &&
+                report.triangleCount == 0
+            ? kOutOfMemoryAsExpected
+            : 1);
+}
+
 TEST_F(TerrainFixture, OutOfMemoryLeavesAnEmptyModel) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizer's shadow memory does not fit under the memory limit";
 #endif
-  randomPoints(200000, 0, 0, 1000, 6, [](double x, double) { return x; });
-  for (const long spareMegabytes : {4L, 16L}) {
+  for (const char* spareMegabytes : {"4", "16"}) {
     SCOPED_TRACE(spareMegabytes);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // Free memory the process keeps from earlier tests would let the build fit the limit.
-      malloc_trim(0);
-      long pages = 0;
-      if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
-        std::fclose(f);
-      }
-      const rlim_t limit =
-          static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + spareMegabytes * 1024 * 1024);
-      const rlimit r{limit, limit};
-      setrlimit(RLIMIT_AS, &r);
-      TerrainBuildStatus status = TerrainBuildStatus::Built;
-      try {
-        status = build();
-      } catch (...) {
-        _exit(2);  // the test framework would go on with the other tests in this child
-      }
-      _exit(status == TerrainBuildStatus::OutOfMemory && model.empty() &&
-                    !model.heightAt(500, 500) && report.triangleCount == 0
-                ? 0
-                : 1);
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, 1);
+      ::setenv("MERILON_SPARE_MEGABYTES", spareMegabytes, 1);
+      ::execl("/proc/self/exe", "merilon_tests",
+              "--gtest_filter=TerrainFixture.DISABLED_BuildUnderAMemoryLimit",
+              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+      _exit(127);
     }
     int raw = 0;
     ASSERT_EQ(waitpid(child, &raw, 0), child);
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw;
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == kOutOfMemoryAsExpected) << raw;
   }
   EXPECT_EQ(terrainBuildMessage(TerrainBuildStatus::OutOfMemory),
             "Brak pamięci do budowy modelu terenu");
