@@ -6,15 +6,29 @@
 
 #include "platform/file_kind.h"
 #include "platform/number_text.h"
+#include "platform/two_halves.h"
 #include "platform/xml_encoding.h"
 
 namespace merilon {
+namespace {
+
+// Smaller files are indexed on the calling thread: starting another costs more.
+constexpr std::size_t kLinesWorthAThread = std::size_t{8} << 20;
+
+}  // namespace
 
 void LandXmlDocument::indexLines() {
+  // A large file's halves are indexed side by side, each into its own list.
+  std::vector<std::size_t> upper;
   lineStarts.clear();
-  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
-    lineStarts.push_back(at + 1);
-  }
+  const std::string_view all(text);
+  inTwoHalves(all.size(), kLinesWorthAThread, [&](std::size_t from, std::size_t to, int half) {
+    std::vector<std::size_t>& starts = half == 0 ? lineStarts : upper;
+    for (std::size_t at = all.find('\n', from); at < to; at = all.find('\n', at + 1)) {
+      starts.push_back(at + 1);
+    }
+  });
+  lineStarts.insert(lineStarts.end(), upper.begin(), upper.end());
 }
 
 int LandXmlDocument::lineOf(pugi::xml_node node) const {
@@ -67,10 +81,13 @@ bool LandXmlDocument::parseInPlace(std::string&& bytes, std::string& error) {
 
 bool LandXmlDocument::parseText(std::string& error, bool keepText) {
   indexLines();
+  // The text of an element that holds only text is kept in the element itself, not in a node
+  // of its own: a million points and two million triangles are then half as many nodes.
+  // (child_value() finds it either way.)
+  constexpr unsigned kOptions = pugi::parse_default | pugi::parse_embed_pcdata;
   const auto parsed =
-      keepText ? xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8)
-               : xml.load_buffer_inplace(text.data(), text.size(), pugi::parse_default,
-                                         pugi::encoding_utf8);
+      keepText ? xml.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_utf8)
+               : xml.load_buffer_inplace(text.data(), text.size(), kOptions, pugi::encoding_utf8);
   if (!parsed) {
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.offset, 0));
     const auto before = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);

@@ -4,10 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/two_halves.h"
+
 namespace merilon::terrain_detail {
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
+// Fewer items than this are checked on the calling thread: starting another costs more.
+constexpr std::size_t kWorthAThread = 100000;
 
 int sign(double v) { return (v > 0) - (v < 0); }
 
@@ -40,20 +44,26 @@ class HalfEdges {
         keys[fill[origin(s)]++] = std::uint64_t{target(s)} << 32 | s;
       }
     }
-    for (std::size_t v = 0; v < vertexCount; ++v) {
-      const auto first = keys.begin() + start[v], last = keys.begin() + start[v + 1];
-      std::sort(first, last);
-      for (auto k = first + 1; k < last; ++k) {
-        if (*k >> 32 == *(k - 1) >> 32) return false;
+    bool twice[2] = {false, false};
+    inTwoHalves(vertexCount, kWorthAThread, [&](std::size_t from, std::size_t to, int half) {
+      for (std::size_t v = from; v < to; ++v) {
+        const auto first = keys.begin() + start[v], last = keys.begin() + start[v + 1];
+        std::sort(first, last);
+        for (auto k = first + 1; k < last; ++k) {
+          if (*k >> 32 == *(k - 1) >> 32) twice[half] = true;
+        }
       }
-    }
+    });
+    if (twice[0] || twice[1]) return false;
     twin_.resize(slotCount);
-    for (std::uint32_t s = 0; s < slotCount; ++s) {
-      const std::uint32_t a = origin(s), b = target(s);
-      const auto first = keys.begin() + start[b], last = keys.begin() + start[b + 1];
-      const auto it = std::lower_bound(first, last, std::uint64_t{a} << 32);
-      twin_[s] = it != last && *it >> 32 == a ? static_cast<std::uint32_t>(*it) : kNone;
-    }
+    inTwoHalves(slotCount, kWorthAThread, [&](std::size_t from, std::size_t to, int) {
+      for (auto s = static_cast<std::uint32_t>(from); s < to; ++s) {
+        const std::uint32_t a = origin(s), b = target(s);
+        const auto first = keys.begin() + start[b], last = keys.begin() + start[b + 1];
+        const auto it = std::lower_bound(first, last, std::uint64_t{a} << 32);
+        twin_[s] = it != last && *it >> 32 == a ? static_cast<std::uint32_t>(*it) : kNone;
+      }
+    });
     return true;
   }
 
@@ -183,14 +193,22 @@ SurfaceTiling tileSurface(const TerrainSurface& given, TerrainTriangulation& cdt
     }
   }
   std::vector<std::array<std::uint32_t, 3>> triangles(given.faces);
-  for (auto& t : triangles) {
-    if (t[0] >= n || t[1] >= n || t[2] >= n) return SurfaceTiling::NotATiling;
-    const auto turn = CGAL::orientation(Point(given.x[t[0]], given.y[t[0]]),
-                                        Point(given.x[t[1]], given.y[t[1]]),
-                                        Point(given.x[t[2]], given.y[t[2]]));
-    if (turn == CGAL::COLLINEAR) return SurfaceTiling::NotATiling;
-    if (turn == CGAL::CLOCKWISE) std::swap(t[1], t[2]);
-  }
+  bool unfit[2] = {false, false};
+  inTwoHalves(triangles.size(), kWorthAThread, [&](std::size_t from, std::size_t to, int half) {
+    for (std::size_t k = from; k < to && !unfit[half]; ++k) {
+      auto& t = triangles[k];
+      if (t[0] >= n || t[1] >= n || t[2] >= n) {
+        unfit[half] = true;
+        break;
+      }
+      const auto turn = CGAL::orientation(Point(given.x[t[0]], given.y[t[0]]),
+                                          Point(given.x[t[1]], given.y[t[1]]),
+                                          Point(given.x[t[2]], given.y[t[2]]));
+      if (turn == CGAL::COLLINEAR) unfit[half] = true;
+      if (turn == CGAL::CLOCKWISE) std::swap(t[1], t[2]);
+    }
+  });
+  if (unfit[0] || unfit[1]) return SurfaceTiling::NotATiling;
   if (!ask(10)) return SurfaceTiling::Aborted;
   Vertices vertices;
   if (!renumber(given, triangles, vertices)) return SurfaceTiling::NotATiling;
@@ -242,8 +260,7 @@ SurfaceTiling tileSurface(const TerrainSurface& given, TerrainTriangulation& cdt
       const std::uint32_t across = edges.twin(s);
       faces[t]->set_neighbor(i, across != kNone ? faces[across / 3] : outside[edges.origin(s)]);
     }
-  }
-  for (std::uint32_t a = 0; a < n; ++a) {
+  }  for (std::uint32_t a = 0; a < n; ++a) {
     if (borderOut[a] == kNone) continue;
     const std::uint32_t b = edges.target(borderOut[a]);
     // (b, a, infinite): opposite b the edge a-infinite, shared with the border edge ending at a;
