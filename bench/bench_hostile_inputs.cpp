@@ -1,7 +1,8 @@
 // Work bounded by the size of the input on files made to cost: a DXF underlay of entities of
 // kinds it leaves out, a LandXML file of many alignments, a DXF drawing that is one line
-// without end, and the contours of a survey whose model is one fan around a single point. Each runs over a series of sizes, so that the time is seen to grow in
-// proportion to the input (the fitted complexity is printed after each series).
+// without end, and the contours of a survey whose model is one fan around a single point. Each runs
+// over a series of sizes, so that the time is seen to grow in proportion to the input (the fitted
+// complexity is printed after each series).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "platform/number_text.h"
+#include "platform/two_halves.h"
 #include "points/no_value.h"
 
 namespace merilon {
@@ -146,65 +145,56 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
   std::unordered_map<std::uint64_t, std::uint32_t> sparse;
   RawFaces raw;
   const pugi::xml_node faces = landXmlChild(definition, "Faces");
-  std::thread other;
-  if (entry.faceCount >= kFacesWorthAThread && std::thread::hardware_concurrency() > 1) {
-    try {
-      other = std::thread([&] { readRawFaces(faces, entry.faceCount, raw); });
-    } catch (const std::system_error&) {
-      // No thread to be had: the faces are read after the points.
-    }
-  }
-  ProblemLog pointProblems(log);
-  const pugi::xml_node pnts = landXmlChild(definition, "Pnts");
-  std::size_t pointElements = 0;
-  for (auto p = pnts.first_child(); p; p = p.next_sibling()) ++pointElements;
-  s.x.reserve(pointElements);
-  s.y.reserve(pointElements);
-  s.z.reserve(pointElements);
-  for (auto p = pnts.first_child(); p; p = p.next_sibling()) {
-    if (p.type() != pugi::node_element || landXmlLocalName(p.name()) != "P") continue;
-    std::uint64_t id = 0;
-    int count = 0;
-    const bool idRead = readIds(p.attribute("id").value(), &id, 1, count) && count == 1;
-    double east = 0, north = 0, height = 0;
-    bool read = false;
-    const std::string_view text = p.child_value();
-    if (!trimBlanks(text).empty()) {
-      read = readLandXmlCoordinates(text, east, north, height) && height != NO_VALUE_F;
-    } else if (const auto ref = p.attribute("pntRef"); ref) {
-      if (!named) named = indexLandXmlPoints(points);
-      if (auto at = named->find(ref.value()); at != named->end()) {
-        const LandXmlPoint& q = points[at->second];
-        east = q.east;
-        north = q.north;
-        height = q.height;
-        read = height != NO_VALUE_F;
+  auto readPoints = [&] {
+    ProblemLog pointProblems(log);
+    const pugi::xml_node pnts = landXmlChild(definition, "Pnts");
+    std::size_t pointElements = 0;
+    for (auto p = pnts.first_child(); p; p = p.next_sibling()) ++pointElements;
+    s.x.reserve(pointElements);
+    s.y.reserve(pointElements);
+    s.z.reserve(pointElements);
+    for (auto p = pnts.first_child(); p; p = p.next_sibling()) {
+      if (p.type() != pugi::node_element || landXmlLocalName(p.name()) != "P") continue;
+      std::uint64_t id = 0;
+      int count = 0;
+      const bool idRead = readIds(p.attribute("id").value(), &id, 1, count) && count == 1;
+      double east = 0, north = 0, height = 0;
+      bool read = false;
+      const std::string_view text = p.child_value();
+      if (!trimBlanks(text).empty()) {
+        read = readLandXmlCoordinates(text, east, north, height) && height != NO_VALUE_F;
+      } else if (const auto ref = p.attribute("pntRef"); ref) {
+        if (!named) named = indexLandXmlPoints(points);
+        if (auto at = named->find(ref.value()); at != named->end()) {
+          const LandXmlPoint& q = points[at->second];
+          east = q.east;
+          north = q.north;
+          height = q.height;
+          read = height != NO_VALUE_F;
+        }
       }
+      if (!idRead || !read) {
+        pointProblems.say(
+            "Punkt powierzchni w wierszu " + formatInt(doc.lineOf(p)) +
+            " pliku LandXML pominięty: " +
+            (!idRead ? "brak lub błędny numer (id)" : "brak lub błędne współrzędne z wysokością"));
+        continue;
+      }
+      const auto index = static_cast<std::uint32_t>(s.x.size());
+      if (id <= 2 * pointElements + 16) {
+        if (dense.size() <= id) dense.resize(id + 1, kNoVertex);
+        dense[id] = index;
+      } else {
+        sparse[id] = index;
+      }
+      s.x.push_back(east);
+      s.y.push_back(north);
+      s.z.push_back(height);
     }
-    if (!idRead || !read) {
-      pointProblems.say(
-          "Punkt powierzchni w wierszu " + formatInt(doc.lineOf(p)) + " pliku LandXML pominięty: " +
-          (!idRead ? "brak lub błędny numer (id)" : "brak lub błędne współrzędne z wysokością"));
-      continue;
-    }
-    const auto index = static_cast<std::uint32_t>(s.x.size());
-    if (id <= 2 * pointElements + 16) {
-      if (dense.size() <= id) dense.resize(id + 1, kNoVertex);
-      dense[id] = index;
-    } else {
-      sparse[id] = index;
-    }
-    s.x.push_back(east);
-    s.y.push_back(north);
-    s.z.push_back(height);
-  }
-  pointProblems.finish("Pominięte punkty powierzchni: ");
-
-  if (other.joinable()) {
-    other.join();
-  } else {
-    readRawFaces(faces, entry.faceCount, raw);
-  }
+    pointProblems.finish("Pominięte punkty powierzchni: ");
+  };
+  sideBySide(entry.faceCount >= kFacesWorthAThread, readPoints,
+             [&] { readRawFaces(faces, entry.faceCount, raw); });
   ProblemLog faceProblems(log);
   for (const pugi::xml_node f : raw.unreadable) {
     faceProblems.say("Trójkąt w wierszu " + formatInt(doc.lineOf(f)) +

@@ -182,8 +182,8 @@ class TilingCheck {
 SurfaceTiling tileSurface(const TerrainSurface& given, TerrainTriangulation& cdt,
                           const std::function<bool(int)>& ask) {
   const std::size_t n = given.x.size();
-  if (given.y.size() != n || given.z.size() != n || n < 3 || n >= kNone ||
-      given.faces.empty() || given.faces.size() >= kNone / 3) {
+  if (given.y.size() != n || given.z.size() != n || n < 3 || n >= kNone || given.faces.empty() ||
+      given.faces.size() >= kNone / 3) {
     return SurfaceTiling::NotATiling;
   }
   for (std::size_t v = 0; v < n; ++v) {
@@ -260,7 +260,8 @@ SurfaceTiling tileSurface(const TerrainSurface& given, TerrainTriangulation& cdt
       const std::uint32_t across = edges.twin(s);
       faces[t]->set_neighbor(i, across != kNone ? faces[across / 3] : outside[edges.origin(s)]);
     }
-  }  for (std::uint32_t a = 0; a < n; ++a) {
+  }
+  for (std::uint32_t a = 0; a < n; ++a) {
     if (borderOut[a] == kNone) continue;
     const std::uint32_t b = edges.target(borderOut[a]);
     // (b, a, infinite): opposite b the edge a-infinite, shared with the border edge ending at a;

@@ -29,8 +29,8 @@
 
 #include "points/no_value.h"
 #include "points/point_store.h"
-#include "terrain/terrain_millimetre_table.h"
 #include "terrain/surface_tiling.h"
+#include "terrain/terrain_millimetre_table.h"
 #include "terrain/terrain_triangulation.h"
 
 namespace merilon {

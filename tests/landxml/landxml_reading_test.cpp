@@ -121,20 +121,6 @@ std::string surfaceXml(const std::string& name, const TerrainMesh& mesh,
   return s + "</Breaklines></SourceData></Surface></Surfaces>\n";
 }
 
-// The height of the given triangles at (x, y), as a surveyor computes it by hand.
-std::optional<double> meshHeight(const TerrainMesh& m, double x, double y) {
-  for (const auto& t : m.triangles) {
-    const double ax = m.x[t[0]], ay = m.y[t[0]];
-    const double bx = m.x[t[1]] - ax, by = m.y[t[1]] - ay, cx = m.x[t[2]] - ax, cy = m.y[t[2]] - ay;
-    const double d = bx * cy - cx * by, px = x - ax, py = y - ay;
-    const double wb = (px * cy - cx * py) / d, wc = (bx * py - px * by) / d;
-    if (wb >= 0 && wc >= 0 && wb + wc <= 1) {
-      return m.z[t[0]] + wb * (m.z[t[1]] - m.z[t[0]]) + wc * (m.z[t[2]] - m.z[t[0]]);
-    }
-  }
-  return std::nullopt;
-}
-
 TEST(LandXmlSurface, TrianglesAndBreaklinesAreKeptAsTheFileGivesThem) {
   // Three rows of points, the middle one shifted: the lower cells are parallelograms whose given
   // diagonals are the long ones, which a Delaunay triangulation would not choose. A hole (the
@@ -167,7 +153,7 @@ TEST(LandXmlSurface, TrianglesAndBreaklinesAreKeptAsTheFileGivesThem) {
   std::uniform_real_distribution<double> ux(0, 48), uy(0, 10);
   for (int i = 0; i < 500; ++i) {
     const double x = ux(rng), y = uy(rng);
-    const auto want = meshHeight(given, x, y);
+    const auto want = testing::heightOnMesh(given, x, y);
     const auto got = model.heightAt(x, y);
     ASSERT_EQ(want.has_value(), got.has_value()) << x << " " << y;
     if (want) {
@@ -279,7 +265,8 @@ TEST(LandXmlLarge, PointsAndFacesReadInTwoHalvesKeepTheFilesOrder) {
   // One face that does not read, in the middle of the list.
   const std::size_t faces = surface.find("<Faces>");
   std::size_t middle = faces;
-  for (std::size_t k = 0; k < grid.triangles.size() / 2; ++k) middle = surface.find("<F>", middle + 1);
+  for (std::size_t k = 0; k < grid.triangles.size() / 2; ++k)
+    middle = surface.find("<F>", middle + 1);
   surface.insert(middle, "<F>1 2</F>\n");
   body += surface;
   Read r(document(body));
@@ -295,15 +282,17 @@ TEST(LandXmlLarge, PointsAndFacesReadInTwoHalvesKeepTheFilesOrder) {
   EXPECT_EQ(records[139997], "120.0000,60.0000,3.0000,K,140000");
   EXPECT_EQ(records.back(), "300000.0000,150000.0000,3.0000,K,150000");
   ASSERT_GE(r.log.size(), 2u);
-  EXPECT_EQ(r.log[0], "Nieczytelne współrzędne w wierszu 10 pliku LandXML: zle 7 (punkt pominięty)");
+  EXPECT_EQ(r.log[0],
+            "Nieczytelne współrzędne w wierszu 10 pliku LandXML: zle 7 (punkt pominięty)");
   EXPECT_EQ(r.log[1],
             "Nieczytelne współrzędne w wierszu 100010 pliku LandXML: zle 100007 (punkt pominięty)");
   TerrainModel model;
   ASSERT_EQ(r.surface(model), TerrainBuildStatus::Built) << r.joinedLog();
   EXPECT_EQ(model.mesh().triangles.size(), grid.triangles.size());
   const int badFaceLine =
-      3 + kPoints + 2 + static_cast<int>(std::count(surface.begin(), surface.begin() +
-                                                        static_cast<std::ptrdiff_t>(middle), '\n'));
+      3 + kPoints + 2 +
+      static_cast<int>(
+          std::count(surface.begin(), surface.begin() + static_cast<std::ptrdiff_t>(middle), '\n'));
   EXPECT_NE(r.joinedLog().find("Trójkąt w wierszu " + std::to_string(badFaceLine) +
                                " pliku LandXML pominięty: wymagane trzy numery punktów"),
             std::string::npos)

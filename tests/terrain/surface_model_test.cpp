@@ -30,21 +30,6 @@ double area(const TerrainMesh& m, const Face& t) {
          2;
 }
 
-// The height of the triangles at (x, y), found triangle by triangle.
-std::optional<double> heightIn(const TerrainMesh& m, const std::vector<Face>& faces, double x,
-                               double y) {
-  for (const Face& t : faces) {
-    const double ax = m.x[t[0]], ay = m.y[t[0]];
-    const double bx = m.x[t[1]] - ax, by = m.y[t[1]] - ay, cx = m.x[t[2]] - ax, cy = m.y[t[2]] - ay;
-    const double d = bx * cy - cx * by, px = x - ax, py = y - ay;
-    const double wb = (px * cy - cx * py) / d, wc = (bx * py - px * by) / d;
-    if (wb >= 0 && wc >= 0 && wb + wc <= 1) {
-      return m.z[t[0]] + wb * (m.z[t[1]] - m.z[t[0]]) + wc * (m.z[t[2]] - m.z[t[0]]);
-    }
-  }
-  return std::nullopt;
-}
-
 // Heights with a kink on every grid line, so that a wrong diagonal shows.
 double bumpy(double x, double y) { return 100 + std::fmod(x * 7 + y * 13, 5.0) + x * y / 50; }
 
@@ -114,7 +99,7 @@ TEST(SurfaceModel, TheGivenTrianglesAreTheModelWhateverTheirArrangement) {
     std::uniform_real_distribution<double> ux(-5, 45), uy(-8, 35);
     for (int k = 0; k < 2000; ++k) {
       const double x = ux(rng), y = uy(rng);
-      const auto want = heightIn(c.mesh, c.mesh.triangles, x, y);
+      const auto want = testing::heightOnMesh(c.mesh, x, y);
       const auto got = model.heightAt(x, y);
       ASSERT_EQ(want.has_value(), got.has_value()) << x << " " << y;
       if (want) {
@@ -237,7 +222,7 @@ TEST(SurfaceModel, AModelWrittenAsItsTrianglesComesBackTheSame) {
   std::uniform_real_distribution<double> ux(5599990, 5600160), uy(7449990, 7450110);
   for (int k = 0; k < 3000; ++k) {
     const double x = ux(rng), y = uy(rng);
-    const auto want = heightIn(grid, grid.triangles, x, y);
+    const auto want = testing::heightOnMesh(grid, x, y);
     const auto got = model.heightAt(x, y);
     ASSERT_EQ(want.has_value(), got.has_value()) << x << " " << y;
     if (want) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "terrain/terrain_mesh.h"
 
@@ -35,6 +36,21 @@ inline TerrainMesh gridMesh(int nx, int ny, double x0, double y0, double step,
     }
   }
   return m;
+}
+
+// The height of the mesh's triangles at (x, y), found triangle by triangle as a surveyor
+// computes it by hand; none outside them.
+inline std::optional<double> heightOnMesh(const TerrainMesh& m, double x, double y) {
+  for (const auto& t : m.triangles) {
+    const double ax = m.x[t[0]], ay = m.y[t[0]];
+    const double bx = m.x[t[1]] - ax, by = m.y[t[1]] - ay, cx = m.x[t[2]] - ax, cy = m.y[t[2]] - ay;
+    const double d = bx * cy - cx * by, px = x - ax, py = y - ay;
+    const double wb = (px * cy - cx * py) / d, wc = (bx * py - px * by) / d;
+    if (wb >= 0 && wc >= 0 && wb + wc <= 1) {
+      return m.z[t[0]] + wb * (m.z[t[1]] - m.z[t[0]]) + wc * (m.z[t[2]] - m.z[t[0]]);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace merilon::testing
