@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as a LandXML file, through the points (with their references) and their
-// records, and each TIN surface made a terrain model, whose heights must then be finite.
+// records, and each TIN surface made a terrain model, which must hold together and whose heights
+// must then be finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!model.empty()) __builtin_trap();
       continue;
     }
+    // The triangulation holds together, whichever way it was made (taken as given or inserted).
+    if (!model.holdsTogether()) __builtin_trap();
     const auto& mesh = model.mesh();
     if (mesh.triangles.empty()) __builtin_trap();
     for (const auto& t : mesh.triangles) {
