@@ -112,9 +112,9 @@ bool renumber(const TerrainSurface& surface, std::vector<std::array<std::uint32_
 class TilingCheck {
  public:
   TilingCheck(const Vertices& vertices, const HalfEdges& edges)
-      : given_(vertices), edges_(edges), borderOut_(vertices.x.size(), kNone) {}
+      : vertices_(vertices), edges_(edges), borderOut_(vertices.x.size(), kNone) {}
 
-  Point point(std::uint32_t v) const { return Point(given_.x[v], given_.y[v]); }
+  Point point(std::uint32_t v) const { return Point(vertices_.x[v], vertices_.y[v]); }
 
   // The half-edges without a twin, the border: at most one leaves each vertex.
   bool findBorder(std::size_t slotCount) {
@@ -140,8 +140,8 @@ class TilingCheck {
     }
     if (borderCount < 3) return false;
     auto upward = [&](std::uint32_t a, std::uint32_t b) {
-      const int dy = sign(given_.y[b] - given_.y[a]);
-      return dy > 0 || (dy == 0 && given_.x[b] > given_.x[a]);
+      const int dy = sign(vertices_.y[b] - vertices_.y[a]);
+      return dy > 0 || (dy == 0 && vertices_.x[b] > vertices_.x[a]);
     };
     // The vertex before `start` on the loop: the origin of the border half-edge ending there.
     std::uint32_t from = kNone;
@@ -158,8 +158,8 @@ class TilingCheck {
       const auto turn = CGAL::orientation(point(from), point(at), point(to));
       if (turn == CGAL::RIGHT_TURN) return false;
       if (turn == CGAL::COLLINEAR &&
-          (sign(given_.x[at] - given_.x[from]) != sign(given_.x[to] - given_.x[at]) ||
-           sign(given_.y[at] - given_.y[from]) != sign(given_.y[to] - given_.y[at]))) {
+          (sign(vertices_.x[at] - vertices_.x[from]) != sign(vertices_.x[to] - vertices_.x[at]) ||
+           sign(vertices_.y[at] - vertices_.y[from]) != sign(vertices_.y[to] - vertices_.y[at]))) {
         return false;
       }
       if (!upward(from, at) && upward(at, to)) ++passes;
@@ -172,7 +172,7 @@ class TilingCheck {
   const std::vector<std::uint32_t>& borderOut() const { return borderOut_; }
 
  private:
-  const Vertices& given_;
+  const Vertices& vertices_;
   const HalfEdges& edges_;
   std::vector<std::uint32_t> borderOut_;  // the border half-edge leaving each vertex
 };
