@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "alignment/alignment_geometry.h"
 #include "platform/cp1250.h"
 #include "platform/number_text.h"
+#include "platform/two_halves.h"
 #include "points/no_value.h"
 
 namespace merilon {
@@ -67,19 +67,13 @@ bool projectAllPoints(PointStore& points, Alignment& alignment, const CrossSecti
     second.emplace(alignment);
   auto projectGathered = [&] {
     const std::size_t half = tasks.size() / 2;
-    bool split = false;
-    if (second && half > 0) {
-      try {
-        std::thread other(
-            [&] { projectOnAlignment(*second, tasks.data() + half, tasks.size() - half); });
-        projectOnAlignment(alignment, tasks.data(), half);
-        other.join();
-        split = true;
-      } catch (const std::system_error&) {
-        // No thread to be had: everything on this one.
-      }
-    }
-    if (!split) projectOnAlignment(alignment, tasks.data(), tasks.size());
+    sideBySide(
+        second && half > 0, [&] { projectOnAlignment(alignment, tasks.data(), half); },
+        [&] {
+          // On the copy where there is one: its walk cache is its own.
+          projectOnAlignment(second ? *second : alignment, tasks.data() + half,
+                             tasks.size() - half);
+        });
     for (std::size_t t = 0; t < tasks.size(); ++t) {
       const auto k = u(taskPoint[t]);
       if (tasks[t].ok) {

@@ -148,8 +148,8 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
   auto readPoints = [&] {
     ProblemLog pointProblems(log);
     const pugi::xml_node pnts = landXmlChild(definition, "Pnts");
-    std::size_t pointElements = 0;
-    for (auto p = pnts.first_child(); p; p = p.next_sibling()) ++pointElements;
+    // Counted when the surfaces were listed.
+    const std::size_t pointElements = entry.pointCount;
     s.x.reserve(pointElements);
     s.y.reserve(pointElements);
     s.z.reserve(pointElements);

@@ -26,16 +26,12 @@ class HalfEdges {
   std::uint32_t target(std::uint32_t s) const { return triangles_[s / 3][(s % 3 + 1) % 3]; }
 
   // Groups the half-edges by their origin, each group by target, and pairs each with its twin
-  // (the same edge the other way); false when a vertex is in no triangle or an edge is passed
-  // twice the same way.
+  // (the same edge the other way); false when an edge is passed twice the same way.
   bool index(std::size_t vertexCount) {
     const auto slotCount = static_cast<std::uint32_t>(3 * triangles_.size());
     std::vector<std::uint32_t> start(vertexCount + 1, 0);
     for (std::uint32_t s = 0; s < slotCount; ++s) ++start[origin(s) + 1];
-    for (std::size_t v = 0; v < vertexCount; ++v) {
-      if (start[v + 1] == 0) return false;
-      start[v + 1] += start[v];
-    }
+    for (std::size_t v = 0; v < vertexCount; ++v) start[v + 1] += start[v];
     // Target and half-edge in one key, so that a group sorts as plain numbers.
     std::vector<std::uint64_t> keys(slotCount);
     {
@@ -78,7 +74,6 @@ class HalfEdges {
 // in some order along the ground, and so do the vertices then, which keeps the work in the cache.
 struct Vertices {
   std::vector<double> x, y, z;
-  std::vector<std::uint32_t> given;  // the number in the file of each
 };
 
 // Renumbers the triangles' corners; false when a vertex is in no triangle.
@@ -86,43 +81,42 @@ bool renumber(const TerrainSurface& surface, std::vector<std::array<std::uint32_
               Vertices& out) {
   const std::size_t n = surface.x.size();
   std::vector<std::uint32_t> newNumber(n, kNone);
-  out.given.reserve(n);
+  out.x.reserve(n);
+  out.y.reserve(n);
+  out.z.reserve(n);
   for (auto& t : triangles) {
     for (std::uint32_t& corner : t) {
       std::uint32_t& number = newNumber[corner];
       if (number == kNone) {
-        number = static_cast<std::uint32_t>(out.given.size());
-        out.given.push_back(corner);
+        number = static_cast<std::uint32_t>(out.x.size());
+        out.x.push_back(surface.x[corner]);
+        out.y.push_back(surface.y[corner]);
+        out.z.push_back(surface.z[corner]);
       }
       corner = number;
     }
   }
-  if (out.given.size() != n) return false;
-  out.x.resize(n);
-  out.y.resize(n);
-  out.z.resize(n);
-  for (std::size_t v = 0; v < n; ++v) {
-    out.x[v] = surface.x[out.given[v]];
-    out.y[v] = surface.y[out.given[v]];
-    out.z[v] = surface.z[out.given[v]];
-  }
-  return true;
+  return out.x.size() == n;
 }
 
 class TilingCheck {
  public:
   TilingCheck(const Vertices& vertices, const HalfEdges& edges)
-      : vertices_(vertices), edges_(edges), borderOut_(vertices.x.size(), kNone) {}
+      : vertices_(vertices),
+        edges_(edges),
+        borderOut_(vertices.x.size(), kNone),
+        borderIn_(vertices.x.size(), kNone) {}
 
   Point point(std::uint32_t v) const { return Point(vertices_.x[v], vertices_.y[v]); }
 
-  // The half-edges without a twin, the border: at most one leaves each vertex.
+  // The half-edges without a twin, the border: at most one leaves and one reaches each vertex.
   bool findBorder(std::size_t slotCount) {
     for (std::uint32_t s = 0; s < slotCount; ++s) {
       if (edges_.twin(s) != kNone) continue;
-      std::uint32_t& out = borderOut_[edges_.origin(s)];
-      if (out != kNone) return false;
-      out = s;
+      const std::uint32_t a = edges_.origin(s), b = edges_.target(s);
+      if (borderOut_[a] != kNone || borderIn_[b] != kNone) return false;
+      borderOut_[a] = s;
+      borderIn_[b] = a;
     }
     return true;
   }
@@ -143,11 +137,7 @@ class TilingCheck {
       const int dy = sign(vertices_.y[b] - vertices_.y[a]);
       return dy > 0 || (dy == 0 && vertices_.x[b] > vertices_.x[a]);
     };
-    // The vertex before `start` on the loop: the origin of the border half-edge ending there.
-    std::uint32_t from = kNone;
-    for (std::uint32_t v = 0; v < borderOut_.size(); ++v) {
-      if (borderOut_[v] != kNone && edges_.target(borderOut_[v]) == start) from = v;
-    }
+    std::uint32_t from = borderIn_[start];
     if (from == kNone) return false;
     std::size_t steps = 0, passes = 0;
     std::uint32_t at = start;
@@ -170,11 +160,13 @@ class TilingCheck {
   }
 
   const std::vector<std::uint32_t>& borderOut() const { return borderOut_; }
+  const std::vector<std::uint32_t>& borderIn() const { return borderIn_; }
 
  private:
   const Vertices& vertices_;
   const HalfEdges& edges_;
   std::vector<std::uint32_t> borderOut_;  // the border half-edge leaving each vertex
+  std::vector<std::uint32_t> borderIn_;   // the vertex the border half-edge reaching it leaves
 };
 
 }  // namespace
@@ -244,13 +236,12 @@ SurfaceTiling tileSurface(const TerrainSurface& given, TerrainTriangulation& cdt
   }
   const VertexHandle infinite = cdt.infinite_vertex();
   const std::vector<std::uint32_t>& borderOut = check.borderOut();
+  const std::vector<std::uint32_t>& borderIn = check.borderIn();
   std::vector<FaceHandle> outside(n);  // by the origin of its border half-edge
-  std::vector<std::uint32_t> borderIn(n, kNone);
   for (std::uint32_t a = 0; a < n; ++a) {
     if (borderOut[a] == kNone) continue;
     const std::uint32_t b = edges.target(borderOut[a]);
     outside[a] = tds.create_face(vertexOf[b], vertexOf[a], infinite);
-    borderIn[b] = a;
     infinite->set_face(outside[a]);
   }
   for (std::size_t t = 0; t < triangles.size(); ++t) {
