@@ -141,9 +141,11 @@ bool DxfPairReader::nextInPlace(DxfPair& pair) {
   const char* const start = data_ + begin_;
   const char* const stop = data_ + end_;
   if (stop - start < kMargin) return false;
-  // The code: blanks, one to four digits, the line end at once.
+  // The code: a few blanks, one to four digits, the line end at once. Longer runs of blanks,
+  // which may reach the end of the bytes at hand, are left to the line-by-line pass.
   const char* p = start;
-  while (*p == ' ') ++p;
+  const char* const lastBlank = start + kMargin / 2;
+  while (p < lastBlank && *p == ' ') ++p;
   const char* const digits = p;
   int code = 0;
   while (p < digits + 4 && *p >= '0' && *p <= '9') code = code * 10 + (*p++ - '0');

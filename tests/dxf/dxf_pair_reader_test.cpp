@@ -117,10 +117,13 @@ TEST(DxfPairReader, ALineLongerThanAnyValueEndsTheReading) {
       {"0\nTEXT\n" + std::string(longest + 1, ' ') + "1\nA\n", 1, DxfPairReader::Status::LongLine,
        3},
       {"0\nTEXT\n1\n" + std::string(longest + 1, 'x'), 1, DxfPairReader::Status::LongLine, 4},
+      // Blanks to the end of the bytes, and a long run of blanks before a code.
+      {"0\nTEXT\n" + std::string(600, ' '), 1, DxfPairReader::Status::End, 0},
+      {"0\nTEXT\n" + std::string(600, ' ') + "0\nEOF\n", 2, DxfPairReader::Status::End, 0},
   };
   testing::TempFolder folder;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.errorLine);
+    SCOPED_TRACE(c.bytes.size());
     testing::writeBytes(folder / "long.dxf", c.bytes);
     DxfPairReader fromBytes, fromFile;
     std::string error;
