@@ -67,38 +67,59 @@ namespace {
 // Fewer points than this are read on the calling thread: starting another costs more.
 constexpr std::size_t kPointsWorthAThread = 100000;
 
-// The points of some <CgPoint> elements, with the references still to follow and the log lines.
-struct PointPart {
-  std::vector<LandXmlPoint> points;
-  // The points without coordinates of their own: where they stand in `points`, and their pntRef.
+// One stretch of the <CgPoint> elements: a run of elements of the tree or half of a list read
+// from the text, read into its own place of the result, with its references still to follow
+// and its log lines.
+struct Stretch {
+  const LandXmlList* list = nullptr;
+  int half = 0;                      // of the list
+  std::size_t from = 0, to = 0;      // elements of the tree
+  std::size_t count = 0, first = 0;  // its points, and where they go in the result
+  // The points without coordinates of their own: where they stand in the result, and their
+  // pntRef.
   std::vector<std::pair<std::size_t, std::string>> refs;
   std::vector<std::string> messages;
 };
 
-void readPointElements(const LandXmlDocument& doc, const std::vector<pugi::xml_node>& nodes,
-                       std::size_t from, std::size_t to, PointPart& part) {
-  if (from >= to) return;
-  part.points.reserve(to - from);
-  std::size_t lineAt = static_cast<std::size_t>(doc.lineOf(nodes[from]) - 1);
-  for (std::size_t k = from; k < to; ++k) {
-    const pugi::xml_node node = nodes[k];
-    LandXmlPoint& p = part.points.emplace_back();
-    p.name = node.attribute("name").value();
-    p.code = node.attribute("code").value();
-    p.line = doc.lineOf(node, lineAt);
-    const std::string_view text = node.child_value();
-    if (!trimBlanks(text).empty()) {
-      if (readLandXmlCoordinates(text, p.east, p.north, p.height)) continue;
-      part.messages.push_back("Nieczytelne współrzędne w wierszu " + formatInt(p.line) +
-                              " pliku LandXML: " + shown(text) + " (punkt pominięty)");
-    } else if (const auto ref = node.attribute("pntRef"); ref && *ref.value()) {
-      part.refs.emplace_back(part.points.size() - 1, ref.value());
-      continue;
-    } else {
-      part.messages.push_back("Punkt bez współrzędnych w wierszu " + formatInt(p.line) +
-                              " pliku LandXML (punkt pominięty)");
-    }
-    part.points.pop_back();
+// Reads one point into `p`; false when it is left out.
+bool readPoint(const LandXmlItem& item, int line, std::size_t at, LandXmlPoint& p,
+               Stretch& stretch) {
+  p.name = item.attribute("name").value_or("");
+  p.code = item.attribute("code").value_or("");
+  p.line = line;
+  const std::string_view text = item.text();
+  if (!trimBlanks(text).empty()) {
+    if (readLandXmlCoordinates(text, p.east, p.north, p.height)) return true;
+    stretch.messages.push_back("Nieczytelne współrzędne w wierszu " + formatInt(p.line) +
+                               " pliku LandXML: " + shown(text) + " (punkt pominięty)");
+  } else if (const auto ref = item.attribute("pntRef"); ref && !ref->empty()) {
+    stretch.refs.emplace_back(at, std::string(*ref));
+    return true;
+  } else {
+    stretch.messages.push_back("Punkt bez współrzędnych w wierszu " + formatInt(p.line) +
+                               " pliku LandXML (punkt pominięty)");
+  }
+  return false;
+}
+
+void readStretch(const LandXmlDocument& doc, const std::vector<pugi::xml_node>& nodes,
+                 Stretch& stretch, std::vector<LandXmlPoint>& out, std::vector<char>& read) {
+  std::size_t at = stretch.first;
+  LandXmlItem item;
+  if (stretch.list) {
+    forEachLandXmlListItem(
+        doc.text, *stretch.list, stretch.half, [&](const LandXmlListItem& listed) {
+          item.listed = listed;
+          read[at] = readPoint(item, static_cast<int>(listed.line), at, out[at], stretch);
+          ++at;
+        });
+    return;
+  }
+  if (stretch.from >= stretch.to) return;
+  std::size_t lineAt = static_cast<std::size_t>(doc.lineOf(nodes[stretch.from]) - 1);
+  for (std::size_t k = stretch.from; k < stretch.to; ++k, ++at) {
+    item.node = nodes[k];
+    read[at] = readPoint(item, doc.lineAt(doc.offsetOf(nodes[k]), lineAt), at, out[at], stretch);
   }
 }
 
@@ -109,19 +130,54 @@ std::vector<LandXmlPoint> readLandXmlPoints(const LandXmlDocument& doc,
   auto say = [&](const std::string& text) {
     if (log) log(text);
   };
-  const auto nodes = landXmlElements(doc.xml.document_element(), "CgPoint", "CgPoints");
-  PointPart parts[2];
-  inTwoHalves(nodes.size(), kPointsWorthAThread, [&](std::size_t from, std::size_t to, int half) {
-    readPointElements(doc, nodes, from, to, parts[half]);
-  });
-  std::vector<LandXmlPoint> out = std::move(parts[0].points);
-  std::vector<std::pair<std::size_t, std::string>> refs = std::move(parts[0].refs);
-  const std::size_t offset = out.size();
-  out.insert(out.end(), std::make_move_iterator(parts[1].points.begin()),
-             std::make_move_iterator(parts[1].points.end()));
-  for (auto& [at, ref] : parts[1].refs) refs.emplace_back(at + offset, std::move(ref));
-  for (const PointPart& part : parts) {
-    for (const std::string& message : part.messages) say(message);
+  // The <CgPoint> elements, and in their place in the file the lists read from the text.
+  const auto nodes = landXmlElements(doc.xml.document_element(), "CgPoint", "CgPoints",
+                                     [&](pugi::xml_node n) { return doc.listOf(n) != nullptr; });
+  // Each run of elements of the tree and each list is read in two halves, each into its place.
+  std::vector<Stretch> stretches;
+  std::size_t total = 0;
+  auto add = [&](Stretch s) {
+    s.first = total;
+    total += s.count;
+    stretches.push_back(std::move(s));
+  };
+  for (std::size_t k = 0; k < nodes.size();) {
+    if (const LandXmlList* list = doc.listOf(nodes[k])) {
+      for (int half = 0; half < 2; ++half) {
+        add(Stretch{list, half, 0, 0, list->halves[half].size(), 0, {}, {}});
+      }
+      ++k;
+      continue;
+    }
+    std::size_t run = k;
+    while (run < nodes.size() && !doc.listOf(nodes[run])) ++run;
+    const std::size_t middle = k + (run - k) / 2;
+    add(Stretch{nullptr, 0, k, middle, middle - k, 0, {}, {}});
+    add(Stretch{nullptr, 1, middle, run, run - middle, 0, {}, {}});
+    k = run;
+  }
+  std::vector<LandXmlPoint> out(total);
+  std::vector<char> read(total, 0);
+  for (std::size_t k = 0; k < stretches.size(); k += 2) {
+    sideBySide(
+        stretches[k].count + stretches[k + 1].count >= kPointsWorthAThread,
+        [&] { readStretch(doc, nodes, stretches[k], out, read); },
+        [&] { readStretch(doc, nodes, stretches[k + 1], out, read); });
+  }
+  // The points left out go; the references follow the points they belong to.
+  std::vector<std::size_t> newPlace(total);
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < total; ++i) {
+    newPlace[i] = count;
+    if (!read[i]) continue;
+    if (count != i) out[count] = std::move(out[i]);
+    ++count;
+  }
+  out.resize(count);
+  std::vector<std::pair<std::size_t, std::string>> refs;
+  for (Stretch& stretch : stretches) {
+    for (auto& [at, ref] : stretch.refs) refs.emplace_back(newPlace[at], std::move(ref));
+    for (const std::string& message : stretch.messages) say(message);
   }
   if (refs.empty()) return out;
 

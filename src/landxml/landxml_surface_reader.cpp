@@ -81,26 +81,36 @@ const char* problemText(TerrainFaceProblem p) {
 // million points has two million faces, and a second core reads them meanwhile.
 struct RawFaces {
   std::vector<std::array<std::uint64_t, 3>> ids;
-  std::vector<pugi::xml_node> nodes;
-  std::vector<pugi::xml_node> unreadable;  // not three whole numbers
+  std::vector<int> lines;       // where each stands in the file
+  std::vector<int> unreadable;  // the lines of those that are not three whole numbers
 };
 
-void readRawFaces(pugi::xml_node faces, std::size_t expected, RawFaces& out) {
+void readRawFaces(const LandXmlDocument& doc, pugi::xml_node faces, std::size_t expected,
+                  RawFaces& out) {
   out.ids.reserve(expected);
-  out.nodes.reserve(expected);
-  for (auto f = faces.first_child(); f; f = f.next_sibling()) {
-    if (f.type() != pugi::node_element || landXmlLocalName(f.name()) != "F") continue;
+  out.lines.reserve(expected);
+  forEachLandXmlItem(doc, faces, "F", [&](const LandXmlItem& f) {
     // An invisible face (i="1") is a hole or the outside of the surface.
-    if (std::string_view(f.attribute("i").value()) == "1") continue;
+    if (f.attribute("i") == "1") return;
     std::array<std::uint64_t, 3> ids{};
     int count = 0;
-    if (!readIds(f.child_value(), ids.data(), 3, count) || count != 3) {
-      out.unreadable.push_back(f);
-      continue;
+    if (!readIds(f.text(), ids.data(), 3, count) || count != 3) {
+      out.unreadable.push_back(f.line(doc));
+      return;
     }
     out.ids.push_back(ids);
-    out.nodes.push_back(f);
+    out.lines.push_back(f.line(doc));
+  });
+}
+
+// The number of child elements of a container, or of the elements of its list.
+std::size_t elementCount(const LandXmlDocument& doc, pugi::xml_node container) {
+  if (const LandXmlList* list = doc.listOf(container)) return list->items;
+  std::size_t count = 0;
+  for (auto c = container.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element) ++count;
   }
+  return count;
 }
 
 }  // namespace
@@ -112,12 +122,8 @@ std::vector<LandXmlSurfaceEntry> listLandXmlSurfaces(const LandXmlDocument& doc)
     const pugi::xml_node definition = landXmlChild(node, "Definition");
     if (!definition || lower(definition.attribute("surfType").value()) != "tin") continue;
     LandXmlSurfaceEntry e{node.attribute("name").value(), doc.lineOf(node), 0, 0, node};
-    for (auto p = landXmlChild(definition, "Pnts").first_child(); p; p = p.next_sibling()) {
-      if (p.type() == pugi::node_element) ++e.pointCount;
-    }
-    for (auto f = landXmlChild(definition, "Faces").first_child(); f; f = f.next_sibling()) {
-      if (f.type() == pugi::node_element) ++e.faceCount;
-    }
+    e.pointCount = elementCount(doc, landXmlChild(definition, "Pnts"));
+    e.faceCount = elementCount(doc, landXmlChild(definition, "Faces"));
     out.push_back(std::move(e));
   }
   return out;
@@ -153,19 +159,18 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
     s.x.reserve(pointElements);
     s.y.reserve(pointElements);
     s.z.reserve(pointElements);
-    for (auto p = pnts.first_child(); p; p = p.next_sibling()) {
-      if (p.type() != pugi::node_element || landXmlLocalName(p.name()) != "P") continue;
+    forEachLandXmlItem(doc, pnts, "P", [&](const LandXmlItem& p) {
       std::uint64_t id = 0;
       int count = 0;
-      const bool idRead = readIds(p.attribute("id").value(), &id, 1, count) && count == 1;
+      const bool idRead = readIds(p.attribute("id").value_or(""), &id, 1, count) && count == 1;
       double east = 0, north = 0, height = 0;
       bool read = false;
-      const std::string_view text = p.child_value();
+      const std::string_view text = p.text();
       if (!trimBlanks(text).empty()) {
         read = readLandXmlCoordinates(text, east, north, height) && height != NO_VALUE_F;
       } else if (const auto ref = p.attribute("pntRef"); ref) {
         if (!named) named = indexLandXmlPoints(points);
-        if (auto at = named->find(ref.value()); at != named->end()) {
+        if (auto at = named->find(std::string(*ref)); at != named->end()) {
           const LandXmlPoint& q = points[at->second];
           east = q.east;
           north = q.north;
@@ -175,10 +180,9 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
       }
       if (!idRead || !read) {
         pointProblems.say(
-            "Punkt powierzchni w wierszu " + formatInt(doc.lineOf(p)) +
-            " pliku LandXML pominięty: " +
+            "Punkt powierzchni w wierszu " + formatInt(p.line(doc)) + " pliku LandXML pominięty: " +
             (!idRead ? "brak lub błędny numer (id)" : "brak lub błędne współrzędne z wysokością"));
-        continue;
+        return;
       }
       const auto index = static_cast<std::uint32_t>(s.x.size());
       if (id <= 2 * pointElements + 16) {
@@ -190,14 +194,14 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
       s.x.push_back(east);
       s.y.push_back(north);
       s.z.push_back(height);
-    }
+    });
     pointProblems.finish("Pominięte punkty powierzchni: ");
   };
   sideBySide(entry.faceCount >= kFacesWorthAThread, readPoints,
-             [&] { readRawFaces(faces, entry.faceCount, raw); });
+             [&] { readRawFaces(doc, faces, entry.faceCount, raw); });
   ProblemLog faceProblems(log);
-  for (const pugi::xml_node f : raw.unreadable) {
-    faceProblems.say("Trójkąt w wierszu " + formatInt(doc.lineOf(f)) +
+  for (const int line : raw.unreadable) {
+    faceProblems.say("Trójkąt w wierszu " + formatInt(line) +
                      " pliku LandXML pominięty: wymagane trzy numery punktów");
   }
   s.faces.reserve(raw.ids.size());
@@ -214,7 +218,7 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
     }
     s.faces.push_back(face);
   }
-  out.faces = std::move(raw.nodes);
+  out.faces = std::move(raw.lines);
   faceProblems.finish("Pominięte trójkąty: ");
 
   // Breaklines stand in the surface's source data, away from its points and faces.
@@ -269,7 +273,7 @@ TerrainBuildStatus buildLandXmlSurfaceModel(const LandXmlDocument& doc,
   };
   ProblemLog faceProblems(log);
   for (const auto& [face, problem] : report.refusedFaces) {
-    faceProblems.say("Trójkąt w wierszu " + formatInt(doc.lineOf(data.faces[face])) +
+    faceProblems.say("Trójkąt w wierszu " + formatInt(data.faces[face]) +
                      " pliku LandXML pominięty: " + problemText(problem));
   }
   faceProblems.finish("Pominięte trójkąty: ");

@@ -23,24 +23,64 @@ std::string document(const std::string& body) {
          body + "</LandXML>\n";
 }
 
+// A point with everything the reader gives, for comparing two readings.
+std::string described(const LandXmlPoint& p) {
+  return p.name + "|" + p.code + "|" + std::to_string(p.east) + "|" + std::to_string(p.north) +
+         "|" + std::to_string(p.height) + "|" + std::to_string(p.line);
+}
+
+std::vector<std::string> described(const std::vector<LandXmlPoint>& points) {
+  std::vector<std::string> out;
+  for (const LandXmlPoint& p : points) out.push_back(described(p));
+  return out;
+}
+
+// A document read as the program reads it, with its lists of points and faces read straight
+// from the text, and once more with every element left to the XML parser: both readings must
+// give the same points, surfaces and log lines.
 struct Read {
-  LandXmlDocument doc;
-  std::vector<std::string> log;
-  std::vector<LandXmlPoint> points;
+  LandXmlDocument doc, tree;
+  std::vector<std::string> log, treeLog;
+  std::vector<LandXmlPoint> points, treePoints;
   explicit Read(const std::string& text) {
-    std::string error;
-    EXPECT_TRUE(doc.parse(text, error)) << error;
+    std::string error, treeError;
+    EXPECT_TRUE(doc.parseInPlace(std::string(text), error)) << error;
+    EXPECT_TRUE(tree.parse(text, treeError)) << treeError;
     points = readLandXmlPoints(doc, [this](const std::string& l) { log.push_back(l); });
+    treePoints = readLandXmlPoints(tree, [this](const std::string& l) { treeLog.push_back(l); });
+    EXPECT_EQ(described(points), described(treePoints));
+    EXPECT_EQ(log, treeLog);
   }
-  // Builds the named surface; the log lines land in `log`.
+  // Builds the named surface from both readings; the log lines land in `log`.
   TerrainBuildStatus surface(TerrainModel& model, const std::string& name = "S") {
     const auto surfaces = listLandXmlSurfaces(doc);
+    const auto treeSurfaces = listLandXmlSurfaces(tree);
     const int index = findLandXmlSurface(surfaces, name);
     EXPECT_GE(index, 0);
-    std::string error;
-    return buildLandXmlSurfaceModel(
-        doc, surfaces.at(static_cast<std::size_t>(index)), points, model, nullptr,
-        [this](const std::string& l) { log.push_back(l); }, error);
+    EXPECT_EQ(surfaces.size(), treeSurfaces.size());
+    if (surfaces.size() != treeSurfaces.size() || index < 0) return TerrainBuildStatus::Aborted;
+    const auto& entry = surfaces.at(static_cast<std::size_t>(index));
+    const auto& treeEntry = treeSurfaces.at(static_cast<std::size_t>(index));
+    EXPECT_EQ(entry.pointCount, treeEntry.pointCount);
+    EXPECT_EQ(entry.faceCount, treeEntry.faceCount);
+    std::string error, treeError;
+    const std::size_t logged = log.size();
+    const auto status = buildLandXmlSurfaceModel(
+        doc, entry, points, model, nullptr, [this](const std::string& l) { log.push_back(l); },
+        error);
+    TerrainModel treeModel;
+    std::vector<std::string> treeLines;
+    EXPECT_EQ(buildLandXmlSurfaceModel(
+                  tree, treeEntry, treePoints, treeModel, nullptr,
+                  [&](const std::string& l) { treeLines.push_back(l); }, treeError),
+              status);
+    EXPECT_EQ(
+        std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(logged), log.end()),
+        treeLines);
+    EXPECT_EQ(error, treeError);
+    EXPECT_EQ(model.mesh().triangles, treeModel.mesh().triangles);
+    EXPECT_EQ(model.mesh().z, treeModel.mesh().z);
+    return status;
   }
   std::string joinedLog() const {
     std::string all;
@@ -303,6 +343,94 @@ TEST(LandXmlLarge, PointsAndFacesReadInTwoHalvesKeepTheFilesOrder) {
   }
 }
 
+// Lists of points and faces are read straight from the text only when written plainly; any
+// other list is left to the XML parser, and the reading is the same either way (Read compares).
+TEST(LandXmlLists, PlainListsAreReadFromTheTextAndTheRestByTheParser) {
+  const std::string surface =
+      "<Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>\r\n"
+      "<P id=\"1\">0 0 1</P>\r\n<P id='2' >0 10 2</P>\r\n<P id=\"3\">10 0 3</P>\r\n"
+      "<P id=\"4\" pntRef=\"A\"/><P id=\"5\">x</P></Pnts>\r\n<Faces><F>1 2 3</F>"
+      "<F i=\"1\">1 3 4</F><F>1 2</F>\r\n<F>2 3 4</F></Faces></Definition></Surface>"
+      "</Surfaces>\r\n";
+  const struct {
+    std::string body;
+    std::size_t lists, points;
+  } cases[] = {
+      // Names, codes, 2D and 3D, references, empty elements, quotes of both kinds, blanks in the
+      // tags, a surface: every list taken.
+      {"<CgPoints>\r\n<CgPoint name=\"A\" code='K\"1'>10 10 3</CgPoint>\r\n"
+       "<CgPoint  name=\"B\"\tcode=\"x>y\" >4\t5</CgPoint >\n<CgPoint name=\"C\" pntRef=\"A\" />"
+       "<CgPoint name=\"D\"/><CgPoint name=\"E\"></CgPoint><CgPoint name=\"F\">  </CgPoint>"
+       "<CgPoint name=\"Ż\">1 2 3 4</CgPoint></CgPoints>\n" +
+           surface,
+       3, 3},
+      {"<CgPoints></CgPoints>\n", 1, 0},
+      // A namespace prefix.
+      {"<lx:CgPoints xmlns:lx=\"urn:x\"><lx:CgPoint name=\"1\">1 2</lx:CgPoint></lx:CgPoints>", 1,
+       1},
+      // Entities, a CR or a tab in a value, a CR in a text, a comment, another element, a child
+      // of another prefix, spaces round '=', a processing instruction: left to the parser.
+      {"<CgPoints><CgPoint name=\"a&amp;b\">1 2</CgPoint></CgPoints>", 0, 1},
+      {"<CgPoints><CgPoint name=\"1\">1&#32;2</CgPoint></CgPoints>", 0, 1},
+      {"<CgPoints><CgPoint name=\"a\rb\">1 2</CgPoint></CgPoints>", 0, 1},
+      {"<CgPoints><CgPoint name=\"a\tb\">1 2</CgPoint></CgPoints>", 0, 1},
+      {"<CgPoints><CgPoint name=\"1\">1\r\n2 x</CgPoint></CgPoints>", 0, 0},
+      {"<CgPoints><CgPoint name=\"1\">1 2</CgPoint><!-- c --></CgPoints>", 0, 1},
+      {"<CgPoints><CgPoint name=\"1\">1 2</CgPoint><Feature/></CgPoints>", 0, 1},
+      {"<CgPoints><CgPoint name=\"1\">1 <![CDATA[2]]></CgPoint></CgPoints>", 0, 0},
+      {"<CgPoints xmlns:q=\"urn:q\"><q:CgPoint name=\"1\">1 2</q:CgPoint></CgPoints>", 0, 1},
+      {"<CgPoints><CgPoint name = \"1\">1 2</CgPoint></CgPoints>", 0, 1},
+      {"<CgPoints><?pi x?><CgPoint name=\"1\">1 2</CgPoint></CgPoints>", 0, 1},
+      // Lists in a comment, in a CDATA section and in an attribute's value are no lists; the
+      // real one after them is.
+      {"<!-- <CgPoints><CgPoint name=\"9\">9 9</CgPoint></CgPoints> -->\n"
+       "<Project desc=\"<CgPoints><CgPoint name='8'>8 8</CgPoint></CgPoints>\"/>\n"
+       "<Feature><![CDATA[<CgPoints><CgPoint name=\"7\">7 7</CgPoint></CgPoints>]]></Feature>\n"
+       "<CgPoints><CgPoint name=\"1\">1 2</CgPoint></CgPoints>",
+       1, 1},
+      // Nested groups: the inner plain one is taken, the outer is not.
+      {"<CgPoints><CgPoint name=\"1\">1 2</CgPoint>\n<CgPoints><CgPoint name=\"2\">3 4</CgPoint>"
+       "</CgPoints>\n<CgPoint name=\"3\">5 6</CgPoint></CgPoints>",
+       1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    Read r(document(c.body));
+    EXPECT_EQ(r.doc.lists.size(), c.lists);
+    EXPECT_TRUE(r.tree.lists.empty());
+    EXPECT_EQ(r.points.size(), c.points);
+    if (c.body.find("<Surfaces>") != std::string::npos) {
+      TerrainModel model;
+      EXPECT_EQ(r.surface(model), TerrainBuildStatus::Built);
+      EXPECT_EQ(model.mesh().triangles.size(), 2u);
+    }
+  }
+  // A document type declaration leaves every list to the parser.
+  Read typed(
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE LandXML>\n<LandXML><CgPoints>"
+      "<CgPoint name=\"1\">1 2</CgPoint></CgPoints></LandXML>");
+  EXPECT_TRUE(typed.doc.lists.empty());
+  EXPECT_EQ(typed.points.size(), 1u);
+
+  // Faults of the XML, in a list or beside it, are reported as the parser finds them in the
+  // whole text, on their line.
+  for (const std::string body : {
+           "<CgPoints>\n<CgPoint name=\"1\">1 2</CgPoint>\n<CgPoint name=\"2\">1 2</CgPnt>\n"
+           "</CgPoints>\n",
+           "<CgPoints>\n<CgPoint name=\"1\">1 2</CgPoint>\n</CgPoints>\n<Units>\n</Unit>\n",
+           "<CgPoints>\n<CgPoint name=\"1\">1 2</CgPoint>\n</CgPoints>\n<Units a=\"1>\n",
+           "<CgPoints>\n<CgPoint name=\"1\">1 2</CgPoint>\n",
+       }) {
+    SCOPED_TRACE(body);
+    LandXmlDocument listed, tree;
+    std::string listedError, treeError;
+    EXPECT_FALSE(listed.parseInPlace(document(body), listedError));
+    EXPECT_FALSE(tree.parse(document(body), treeError));
+    EXPECT_EQ(listedError, treeError);
+    EXPECT_NE(listedError.find("Błąd składni XML w wierszu "), std::string::npos) << listedError;
+  }
+}
+
 TEST(LandXmlHostile, EntitiesNestingHugeNumbersAndReferenceRingsAreRefusedCleanly) {
   std::string laughs =
       "<?xml version=\"1.0\"?>\n<!DOCTYPE LandXML [<!ENTITY lol \"lol\">"
@@ -337,10 +465,7 @@ TEST(LandXmlHostile, EntitiesNestingHugeNumbersAndReferenceRingsAreRefusedCleanl
     EXPECT_EQ(r.points.size(), c.points);
     for (const auto& surface : listLandXmlSurfaces(r.doc)) {
       TerrainModel model;
-      std::string error;
-      EXPECT_EQ(buildLandXmlSurfaceModel(r.doc, surface, r.points, model, nullptr, nullptr, error),
-                TerrainBuildStatus::TooFewPoints);
-      EXPECT_FALSE(error.empty());
+      EXPECT_EQ(r.surface(model, surface.name), TerrainBuildStatus::TooFewPoints);
       EXPECT_TRUE(model.empty());
     }
   }
