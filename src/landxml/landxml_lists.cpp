@@ -1,6 +1,7 @@
 #include "landxml/landxml_lists.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -152,6 +153,43 @@ bool plainItems(std::string_view text, const LandXmlList& list, std::size_t from
   }
 }
 
+// Where `what` first stands in `text` at or after `from`; kNone when nowhere. A long text is
+// searched on two cores, in pieces taken in turn, the search ending at the first piece with a
+// find: the end of a list of a million points lies a hundred megabytes on.
+std::size_t firstOf(std::string_view text, const std::string& what, std::size_t from) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  constexpr std::size_t kNone = std::string_view::npos;
+  const std::size_t length = text.size() - from;
+  const auto search = [&](std::size_t begin, std::size_t size) {
+    const void* at = memmem(text.data() + begin, size, what.data(), what.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : kNone;
+  };
+  const std::size_t pieces = length / kPiece + 1;
+  if (pieces < 4) return search(from, length);
+  const auto searchPiece = [&](std::size_t k) {
+    const std::size_t begin = from + k * kPiece;
+    if (begin >= text.size()) return kNone;
+    // Pieces overlap by what a find across their boundary needs.
+    return search(begin, std::min(kPiece + what.size() - 1, text.size() - begin));
+  };
+  std::atomic<std::size_t> firstFound{pieces};  // the first piece known to hold a find
+  std::array<std::size_t, 2> found{kNone, kNone};
+  const auto searchInTurn = [&](int half) {
+    for (auto k = static_cast<std::size_t>(half); k < pieces && k < firstFound.load(); k += 2) {
+      if (const std::size_t at = searchPiece(k); at != kNone) {
+        found[static_cast<std::size_t>(half)] = at;
+        for (std::size_t seen = firstFound.load(); k < seen;) {
+          if (firstFound.compare_exchange_weak(seen, k)) break;
+        }
+        return;
+      }
+    }
+  };
+  sideBySide(
+      true, [&] { searchInTurn(0); }, [&] { searchInTurn(1); });
+  return std::min(found[0], found[1]);
+}
+
 // Where "</name" first stands at or after a place, for the names of containers in document
 // order. A name's search goes on from where its last one ended, so nested containers of one name
 // do not search the same text again; and only a few names are searched for, so that a file of
@@ -171,10 +209,7 @@ class CloseTags {
     } else if (search->found == kNone || from <= search->found) {
       return search->found;
     }
-    const std::string tag = "</" + search->name;
-    const void* at = memmem(text.data() + from, text.size() - from, tag.data(), tag.size());
-    search->found =
-        at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : kNone;
+    search->found = firstOf(text, "</" + search->name, from);
     return search->found;
   }
 

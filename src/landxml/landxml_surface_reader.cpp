@@ -204,20 +204,22 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
     faceProblems.say("Trójkąt w wierszu " + formatInt(line) +
                      " pliku LandXML pominięty: wymagane trzy numery punktów");
   }
-  s.faces.reserve(raw.ids.size());
-  for (const auto& ids : raw.ids) {
-    std::array<std::uint32_t, 3> face{};
-    for (std::size_t i = 0; i < 3; ++i) {
-      std::uint32_t v = kNoVertex;
-      if (ids[i] < dense.size()) {
-        v = dense[ids[i]];
-      } else if (auto at = sparse.find(ids[i]); at != sparse.end()) {
-        v = at->second;
+  // The corners by their place among the points read (the tables are only read here).
+  s.faces.resize(raw.ids.size());
+  inTwoHalves(raw.ids.size(), kFacesWorthAThread, [&](std::size_t from, std::size_t to, int) {
+    for (std::size_t k = from; k < to; ++k) {
+      for (std::size_t i = 0; i < 3; ++i) {
+        const std::uint64_t id = raw.ids[k][i];
+        std::uint32_t v = kNoVertex;
+        if (id < dense.size()) {
+          v = dense[id];
+        } else if (auto at = sparse.find(id); at != sparse.end()) {
+          v = at->second;
+        }
+        s.faces[k][i] = v;
       }
-      face[i] = v;
     }
-    s.faces.push_back(face);
-  }
+  });
   out.faces = std::move(raw.lines);
   faceProblems.finish("Pominięte trójkąty: ");
 

@@ -74,6 +74,7 @@ class HalfEdges {
 // in some order along the ground, and so do the vertices then, which keeps the work in the cache.
 struct Vertices {
   std::vector<double> x, y, z;
+  std::vector<std::uint32_t> firstTriangle;  // the triangle that first uses each
 };
 
 // Renumbers the triangles' corners; false when a vertex is in no triangle.
@@ -84,14 +85,16 @@ bool renumber(const TerrainSurface& surface, std::vector<std::array<std::uint32_
   out.x.reserve(n);
   out.y.reserve(n);
   out.z.reserve(n);
-  for (auto& t : triangles) {
-    for (std::uint32_t& corner : t) {
+  out.firstTriangle.reserve(n);
+  for (std::size_t k = 0; k < triangles.size(); ++k) {
+    for (std::uint32_t& corner : triangles[k]) {
       std::uint32_t& number = newNumber[corner];
       if (number == kNone) {
         number = static_cast<std::uint32_t>(out.x.size());
         out.x.push_back(surface.x[corner]);
         out.y.push_back(surface.y[corner]);
         out.z.push_back(surface.z[corner]);
+        out.firstTriangle.push_back(static_cast<std::uint32_t>(k));
       }
       corner = number;
     }
@@ -232,8 +235,9 @@ SurfaceTiling tileSurface(const TerrainSurface& given, TerrainTriangulation& cdt
   for (std::size_t t = 0; t < triangles.size(); ++t) {
     const auto& c = triangles[t];
     faces[t] = tds.create_face(vertexOf[c[0]], vertexOf[c[1]], vertexOf[c[2]]);
-    for (std::uint32_t corner : c) vertexOf[corner]->set_face(faces[t]);
   }
+  // Each vertex is given one of its triangles.
+  for (std::uint32_t v = 0; v < n; ++v) vertexOf[v]->set_face(faces[vertices.firstTriangle[v]]);
   const VertexHandle infinite = cdt.infinite_vertex();
   const std::vector<std::uint32_t>& borderOut = check.borderOut();
   const std::vector<std::uint32_t>& borderIn = check.borderIn();
