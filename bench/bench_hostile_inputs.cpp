@@ -1,8 +1,8 @@
 // Work bounded by the size of the input on files made to cost: a DXF underlay of entities of
-// kinds it leaves out, a LandXML file of many alignments, a DXF drawing that is one line
-// without end, and the contours of a survey whose model is one fan around a single point. Each runs
-// over a series of sizes, so that the time is seen to grow in proportion to the input (the fitted
-// complexity is printed after each series).
+// kinds it leaves out, a LandXML file of many alignments, LandXML groups of points one after
+// another and nested deep, a DXF drawing that is one line without end, and the contours of a survey
+// whose model is one fan around a single point. Each runs over a series of sizes, so that the time
+// is seen to grow in proportion to the input (the fitted complexity is printed after each series).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include "bench_support.h"
 #include "dxf/dxf_pair_reader.h"
 #include "dxf/dxf_underlay_reader.h"
+#include "landxml/landxml_document.h"
+#include "landxml/landxml_points_reader.h"
 #include "terrain/contours.h"
 
 namespace {
@@ -98,6 +100,41 @@ BENCHMARK(BM_LandXmlManyAlignments)
     ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// `count` groups of survey points with one point each, named with a few dozen namespace
+// prefixes in turn, one after another or nested `count` deep: every group is a list the reader
+// tries to take from the text.
+std::string pointGroups(long count, bool nested) {
+  auto prefix = [](long k) { return "p" + std::to_string(k % 40) + ":"; };
+  std::string text = "<?xml version=\"1.0\"?>\n<LandXML>\n";
+  for (long k = 0; k < count; ++k) {
+    text += "<" + prefix(k) + "CgPoints><" + prefix(k) + "CgPoint name=\"" + std::to_string(k) +
+            "\">1 2 3</" + prefix(k) + "CgPoint>\n";
+    if (!nested) text += "</" + prefix(k) + "CgPoints>\n";
+  }
+  for (long k = count - 1; nested && k >= 0; --k) text += "</" + prefix(k) + "CgPoints>\n";
+  return text + "</LandXML>\n";
+}
+
+void BM_LandXmlPointGroups(benchmark::State& state) {
+  const std::string text = pointGroups(state.range(0), state.range(1) != 0);
+  std::size_t points = 0;
+  for (auto _ : state) {
+    LandXmlDocument doc;
+    std::string error;
+    if (!doc.parseInPlace(std::string(text), error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    points = readLandXmlPoints(doc, nullptr).size();
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_LandXmlPointGroups)
+    ->ArgsProduct({{12500, 25000, 50000, 100000}, {0, 1}})
+    ->ArgNames({"groups", "nested"})
+    ->Unit(benchmark::kMillisecond);
 
 // A point at nothing amid `count` points 10 m high on a circle of 100 m: its model is the fan of
 // triangles around the centre, and each level runs once round the whole fan (the way round that

@@ -64,7 +64,11 @@ const std::filesystem::path& landXmlFile() {
 
 void BM_LandXmlReadMillionPointsAndModel(benchmark::State& state) {
   const auto& file = landXmlFile();
-  std::size_t triangles = 0, records = 0;
+  std::size_t triangles = 0;
+  // What the program keeps, the records of its preview and the model, is freed after the
+  // timing; what it frees after reading, the document and the points, within it.
+  std::vector<std::string> records;
+  merilon::TerrainModel model;
   for (auto _ : state) {
     std::string bytes, error;
     merilon::LandXmlDocument doc;
@@ -74,9 +78,8 @@ void BM_LandXmlReadMillionPointsAndModel(benchmark::State& state) {
       return;
     }
     const auto points = merilon::readLandXmlPoints(doc, nullptr);
-    records = merilon::landXmlPointRecords(points).size();
+    records = merilon::landXmlPointRecords(points);
     const auto surfaces = merilon::listLandXmlSurfaces(doc);
-    merilon::TerrainModel model;
     if (surfaces.empty() ||
         merilon::buildLandXmlSurfaceModel(doc, surfaces.front(), points, model, nullptr, nullptr,
                                           error) != merilon::TerrainBuildStatus::Built) {
@@ -87,7 +90,7 @@ void BM_LandXmlReadMillionPointsAndModel(benchmark::State& state) {
     triangles = model.mesh().triangles.size();
     state.ResumeTiming();
   }
-  state.counters["records"] = static_cast<double>(records);
+  state.counters["records"] = static_cast<double>(records.size());
   state.counters["triangles"] = static_cast<double>(triangles);
 }
 BENCHMARK(BM_LandXmlReadMillionPointsAndModel)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -16,6 +16,8 @@ namespace {
 
 // A list shorter than this is checked on the calling thread: starting another costs more.
 constexpr std::size_t kBytesWorthAThread = std::size_t{4} << 20;
+// Elements of a list checked on the calling thread before the rest is split.
+constexpr int kFirstElements = 64;
 
 // What each byte may be, looked up once per byte.
 enum : unsigned char {
@@ -124,27 +126,31 @@ std::string_view childOf(std::string_view container) {
   return {};
 }
 
+// Where an element read from the list stands.
+LandXmlListEntry entryOf(std::string_view text, const LandXmlList& list,
+                         const LandXmlListItem& item) {
+  const auto attributesEnd =
+      static_cast<std::size_t>(item.attributes.data() - text.data()) + item.attributes.size();
+  // An empty element's text ends where it begins, just after its attributes.
+  const std::size_t textEnd =
+      item.text.empty()
+          ? attributesEnd + 1
+          : static_cast<std::size_t>(item.text.data() - text.data()) + item.text.size();
+  return {static_cast<std::uint32_t>(item.offset - list.begin),
+          static_cast<std::uint32_t>(attributesEnd - list.begin),
+          static_cast<std::uint32_t>(textEnd - list.begin), static_cast<std::uint32_t>(item.line)};
+}
+
 // Whether [from, to) of the list holds nothing but plain elements of its child's name; where
-// each stands goes to `entries`.
+// each stands goes to `entries`, and `lines` counts on.
 bool plainItems(std::string_view text, const LandXmlList& list, std::size_t from, std::size_t to,
                 std::vector<LandXmlListEntry>& entries, std::size_t& lines) {
   LandXmlListItem item;
   for (;;) {
     switch (nextLandXmlListItem(text, from, to, list.childName, item, lines)) {
-      case LandXmlListStep::Item: {
-        const auto attributesEnd =
-            static_cast<std::size_t>(item.attributes.data() - text.data()) + item.attributes.size();
-        // An empty element's text ends where it begins, just after its attributes.
-        const std::size_t textEnd =
-            item.text.empty()
-                ? attributesEnd + 1
-                : static_cast<std::size_t>(item.text.data() - text.data()) + item.text.size();
-        entries.push_back({static_cast<std::uint32_t>(item.offset - list.begin),
-                           static_cast<std::uint32_t>(attributesEnd - list.begin),
-                           static_cast<std::uint32_t>(textEnd - list.begin),
-                           static_cast<std::uint32_t>(item.line)});
+      case LandXmlListStep::Item:
+        entries.push_back(entryOf(text, list, item));
         break;
-      }
       case LandXmlListStep::End:
         return true;
       case LandXmlListStep::Unfit:
@@ -156,16 +162,22 @@ bool plainItems(std::string_view text, const LandXmlList& list, std::size_t from
 // Where `what` first stands in `text` at or after `from`; kNone when nowhere. A long text is
 // searched on two cores, in pieces taken in turn, the search ending at the first piece with a
 // find: the end of a list of a million points lies a hundred megabytes on.
-std::size_t firstOf(std::string_view text, const std::string& what, std::size_t from) {
+std::size_t firstOf(std::string_view text, const std::string& what, std::size_t start) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   constexpr std::size_t kNone = std::string_view::npos;
-  const std::size_t length = text.size() - from;
   const auto search = [&](std::size_t begin, std::size_t size) {
     const void* at = memmem(text.data() + begin, size, what.data(), what.size());
     return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : kNone;
   };
-  const std::size_t pieces = length / kPiece + 1;
-  if (pieces < 4) return search(from, length);
+  // The first pieces on the calling thread: most lists are short, and a file of many short ones
+  // must not start a thread for each.
+  const std::size_t head = std::min(text.size() - start, 4 * kPiece);
+  if (const std::size_t at = search(start, head); at != kNone || head == text.size() - start) {
+    return at;
+  }
+  // The rest overlaps the head by what a find across the boundary needs.
+  const std::size_t from = start + head - (what.size() - 1);
+  const std::size_t pieces = (text.size() - from) / kPiece + 1;
   const auto searchPiece = [&](std::size_t k) {
     const std::size_t begin = from + k * kPiece;
     if (begin >= text.size()) return kNone;
@@ -225,27 +237,43 @@ class CloseTags {
 // Checks the content of a container found at `list`, in two halves when it is long; false when
 // it holds anything but plain elements.
 bool checkList(std::string_view text, LandXmlList& list) {
-  // The first element's start at or after the middle; in a list that passes, every '<' starts
-  // a tag.
+  // A few elements first, on the calling thread: a container that holds anything else (groups
+  // nested in groups) is given up at once, without starting a thread.
+  std::size_t at = list.begin;
+  LandXmlListItem item;
+  for (int k = 0; k < kFirstElements; ++k) {
+    switch (nextLandXmlListItem(text, at, list.end, list.childName, item, list.halfLines[0])) {
+      case LandXmlListStep::Item:
+        list.halves[0].push_back(entryOf(text, list, item));
+        break;
+      case LandXmlListStep::End:
+        list.items = list.halves[0].size();
+        return true;
+      case LandXmlListStep::Unfit:
+        return false;
+    }
+  }
+  // The rest from the first element's start at or after its middle; in a list that passes,
+  // every '<' starts a tag.
   const std::string open = "<" + list.childName;
   std::size_t split = list.end;
-  for (std::size_t at = text.find(open, list.begin + (list.end - list.begin) / 2); at < list.end;
-       at = text.find(open, at + 1)) {
-    const std::size_t after = at + open.size();
+  for (std::size_t from = text.find(open, at + (list.end - at) / 2); from < list.end;
+       from = text.find(open, from + 1)) {
+    const std::size_t after = from + open.size();
     if (after < list.end && (blank(text[after]) || text[after] == '>' || text[after] == '/')) {
-      split = at;
+      split = from;
       break;
     }
   }
   // As many elements as a half can hold when written tightly (<F>1 2 3</F>): room that is not
   // used is never touched.
-  const std::size_t guess = (list.end - list.begin) / 24 + 16;
+  const std::size_t guess = (list.end - at) / 24 + 16;
   std::array<bool, 2> plain{false, false};
   sideBySide(
-      list.end - list.begin >= kBytesWorthAThread,
+      list.end - at >= kBytesWorthAThread,
       [&] {
         list.halves[0].reserve(guess);
-        plain[0] = plainItems(text, list, list.begin, split, list.halves[0], list.halfLines[0]);
+        plain[0] = plainItems(text, list, at, split, list.halves[0], list.halfLines[0]);
       },
       [&] {
         list.halves[1].reserve(guess);
