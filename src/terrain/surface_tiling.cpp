@@ -29,17 +29,29 @@ class HalfEdges {
   // (the same edge the other way); false when an edge is passed twice the same way.
   bool index(std::size_t vertexCount) {
     const auto slotCount = static_cast<std::uint32_t>(3 * triangles_.size());
+    // Grouped by a counting sort of the half-edges in two halves side by side: each half counts
+    // its own, and fills its part of every group.
+    std::vector<std::uint32_t> fill[2] = {std::vector<std::uint32_t>(vertexCount, 0),
+                                          std::vector<std::uint32_t>(vertexCount, 0)};
+    inTwoHalves(slotCount, kWorthAThread, [&](std::size_t from, std::size_t to, int half) {
+      auto& count = fill[half];
+      for (auto s = static_cast<std::uint32_t>(from); s < to; ++s) ++count[origin(s)];
+    });
     std::vector<std::uint32_t> start(vertexCount + 1, 0);
-    for (std::uint32_t s = 0; s < slotCount; ++s) ++start[origin(s) + 1];
-    for (std::size_t v = 0; v < vertexCount; ++v) start[v + 1] += start[v];
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+      const std::uint32_t first = fill[0][v];
+      start[v + 1] = start[v] + first + fill[1][v];
+      fill[0][v] = start[v];
+      fill[1][v] = start[v] + first;
+    }
     // Target and half-edge in one key, so that a group sorts as plain numbers.
     std::vector<std::uint64_t> keys(slotCount);
-    {
-      std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-      for (std::uint32_t s = 0; s < slotCount; ++s) {
-        keys[fill[origin(s)]++] = std::uint64_t{target(s)} << 32 | s;
+    inTwoHalves(slotCount, kWorthAThread, [&](std::size_t from, std::size_t to, int half) {
+      auto& next = fill[half];
+      for (auto s = static_cast<std::uint32_t>(from); s < to; ++s) {
+        keys[next[origin(s)]++] = std::uint64_t{target(s)} << 32 | s;
       }
-    }
+    });
     bool twice[2] = {false, false};
     inTwoHalves(vertexCount, kWorthAThread, [&](std::size_t from, std::size_t to, int half) {
       for (std::size_t v = from; v < to; ++v) {
