@@ -265,9 +265,9 @@ bool checkList(std::string_view text, LandXmlList& list) {
       break;
     }
   }
-  // As many elements as a half can hold when written tightly (<F>1 2 3</F>): room that is not
-  // used is never touched.
-  const std::size_t guess = (list.end - at) / 24 + 16;
+  // Room for the elements of a half written as tightly as files write them (<F>1 2 3</F> and
+  // a line end, 20 bytes); room that is not used is never touched.
+  const std::size_t guess = (list.end - at) / 40 + 16;
   std::array<bool, 2> plain{false, false};
   sideBySide(
       list.end - at >= kBytesWorthAThread,
