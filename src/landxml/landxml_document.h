@@ -67,6 +67,18 @@ struct LandXmlDocument {
   void indexLines(std::string_view of);
 };
 
+// Where an element stands, to name its line in a message: its node in the tree, or the line of
+// an element of a list read from the text. Looking up a node's line is left until a message
+// needs it.
+struct LandXmlPlace {
+  pugi::xml_node node;
+  std::size_t listedLine = 0;
+
+  int line(const LandXmlDocument& doc) const {
+    return node ? doc.lineOf(node) : static_cast<int>(listedLine);
+  }
+};
+
 // One element of a container: a node of the tree, or an element of a list read from the text.
 struct LandXmlItem {
   pugi::xml_node node;
@@ -74,9 +86,8 @@ struct LandXmlItem {
 
   std::string_view text() const { return node ? node.child_value() : listed.text; }
   std::optional<std::string_view> attribute(const char* name) const;
-  int line(const LandXmlDocument& doc) const {
-    return node ? doc.lineOf(node) : static_cast<int>(listed.line);
-  }
+  LandXmlPlace place() const { return {node, listed.line}; }
+  int line(const LandXmlDocument& doc) const { return place().line(doc); }
 };
 
 // Calls `each(item)` for every child element of that local name of `container`, in order.

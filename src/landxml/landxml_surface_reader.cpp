@@ -81,25 +81,25 @@ const char* problemText(TerrainFaceProblem p) {
 // million points has two million faces, and a second core reads them meanwhile.
 struct RawFaces {
   std::vector<std::array<std::uint64_t, 3>> ids;
-  std::vector<int> lines;       // where each stands in the file
-  std::vector<int> unreadable;  // the lines of those that are not three whole numbers
+  std::vector<LandXmlPlace> places;      // where each stands in the file
+  std::vector<LandXmlPlace> unreadable;  // those that are not three whole numbers
 };
 
 void readRawFaces(const LandXmlDocument& doc, pugi::xml_node faces, std::size_t expected,
                   RawFaces& out) {
   out.ids.reserve(expected);
-  out.lines.reserve(expected);
+  out.places.reserve(expected);
   forEachLandXmlItem(doc, faces, "F", [&](const LandXmlItem& f) {
     // An invisible face (i="1") is a hole or the outside of the surface.
     if (f.attribute("i") == "1") return;
     std::array<std::uint64_t, 3> ids{};
     int count = 0;
     if (!readIds(f.text(), ids.data(), 3, count) || count != 3) {
-      out.unreadable.push_back(f.line(doc));
+      out.unreadable.push_back(f.place());
       return;
     }
     out.ids.push_back(ids);
-    out.lines.push_back(f.line(doc));
+    out.places.push_back(f.place());
   });
 }
 
@@ -200,8 +200,8 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
   sideBySide(entry.faceCount >= kFacesWorthAThread, readPoints,
              [&] { readRawFaces(doc, faces, entry.faceCount, raw); });
   ProblemLog faceProblems(log);
-  for (const int line : raw.unreadable) {
-    faceProblems.say("Trójkąt w wierszu " + formatInt(line) +
+  for (const LandXmlPlace& place : raw.unreadable) {
+    faceProblems.say("Trójkąt w wierszu " + formatInt(place.line(doc)) +
                      " pliku LandXML pominięty: wymagane trzy numery punktów");
   }
   // The corners by their place among the points read (the tables are only read here).
@@ -220,7 +220,7 @@ void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& e
       }
     }
   });
-  out.faces = std::move(raw.lines);
+  out.faces = std::move(raw.places);
   faceProblems.finish("Pominięte trójkąty: ");
 
   // Breaklines stand in the surface's source data, away from its points and faces.
@@ -275,7 +275,7 @@ TerrainBuildStatus buildLandXmlSurfaceModel(const LandXmlDocument& doc,
   };
   ProblemLog faceProblems(log);
   for (const auto& [face, problem] : report.refusedFaces) {
-    faceProblems.say("Trójkąt w wierszu " + formatInt(data.faces[face]) +
+    faceProblems.say("Trójkąt w wierszu " + formatInt(data.faces[face].line(doc)) +
                      " pliku LandXML pominięty: " + problemText(problem));
   }
   faceProblems.finish("Pominięte trójkąty: ");

@@ -27,11 +27,12 @@ int findLandXmlSurface(const std::vector<LandXmlSurfaceEntry>& surfaces, std::st
 
 // The surface's <Pnts> (pntRef through `points`), <Faces> (invisible ones left out) and
 // <Breakline>s. Points and faces that cannot be used are left out with a log line naming their
-// line; the model then refuses what does not fit together. `faces` and `breaklines`: the line
-// of each face read and the element of each breakline, for the line of one the model refuses.
+// line; the model then refuses what does not fit together. `faces` and `breaklines`: where
+// each face read stands and the element of each breakline, for the line of one the model
+// refuses.
 struct LandXmlSurfaceData {
   TerrainSurface surface;
-  std::vector<int> faces;
+  std::vector<LandXmlPlace> faces;
   std::vector<pugi::xml_node> breaklines;
 };
 void readLandXmlSurface(const LandXmlDocument& doc, const LandXmlSurfaceEntry& entry,
