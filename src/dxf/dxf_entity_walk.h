@@ -5,6 +5,7 @@
 // nested without end, placed each other many times over) cannot make the reading run without end.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -94,7 +95,12 @@ class DxfEntityWalk {
   void reportExpansion() {
     if (expansionTotal_ == 0 || expanded_ < nextExpansionReport_) return;
     nextExpansionReport_ = expanded_ + hooks_.expansionProgressEvery;
-    if (hooks_.expansionProgress(expanded_ - expansionStart_, expansionTotal_)) aborted_ = true;
+    // The total is counted from the blocks beforehand; where the walk expands more than that
+    // count (a block reached again by another way), the total grows with it, so that progress
+    // never passes its end.
+    const long long done = expanded_ - expansionStart_;
+    expansionTotal_ = std::max(expansionTotal_, done);
+    if (hooks_.expansionProgress(done, expansionTotal_)) aborted_ = true;
   }
 
   DxfPairReader& file_;
